@@ -1,0 +1,66 @@
+#pragma once
+// All program-wide state: the ringing tables, counts and flags, the fit, the
+// method and recording state, the forms and the platform controls.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analysis/analysis_state.h"
+#include "analysis/stats_dialog.h"
+#include "app/main_form.h"
+#include "app/paths.h"
+#include "app/settings_dialog.h"
+#include "data/ringing_data.h"
+#include "display/display_state.h"
+#include "files/files_state.h"
+#include "forms/platform.h"
+#include "methods/method_state.h"
+#include "methods/set_method_dialog.h"
+#include "playback/playback_state.h"
+#include "print/print_state.h"
+#include "recording/recording_state.h"
+#include "recording/textboxholder.h"
+#include "touch/call_dialog.h"
+#include "touch/touch_state.h"
+
+namespace tanvo {
+
+inline constexpr const char* kProgramTitle = "Tanvo4_6";
+
+struct Program : DataState,
+                 FilesState,
+                 AnalysisState,
+                 DisplayState,
+                 MethodState,
+                 TouchState,
+                 RecordingState,
+                 PlaybackState,
+                 PrintState {
+    Program(forms::Platform& platform, Paths paths);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    forms::Platform& platform;
+    Paths paths;
+
+    MainForm Form1;
+    SettingsDialogForm SettingsDialog;
+    StatsDialogForm StatsDialog;
+    SetMethodDialogForm SetMethodDialog;
+    CallDialogForm CallDialog;
+    TextboxholderForm Textboxholder;
+
+    std::unique_ptr<forms::SerialPort> MSComm1;
+    std::unique_ptr<forms::SerialPort> MSComm2;
+    std::unique_ptr<forms::SoundControl> ESound1;
+    forms::CommonDialog CommonDialog1;
+
+    // A message box. Without a title it carries the program's title; pass ""
+    // for the empty title.
+    forms::MsgResult MsgBox(const std::string& text, forms::MsgButtons buttons = forms::MsgButtons::OK,
+                            std::optional<std::string> title = std::nullopt, forms::MsgIcon icon = forms::MsgIcon::None,
+                            int defaultButton = 1);
+    void DoEvents() { platform.DoEvents(); }
+};
+
+}  // namespace tanvo

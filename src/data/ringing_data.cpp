@@ -1,0 +1,136 @@
+#include "data/ringing_data.h"
+
+#include <algorithm>
+
+#include "analysis/alpha_beta.h"
+#include "app/program.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "display/blue_lines.h"
+
+namespace tanvo {
+
+uint8_t BellNumber(std::string_view symbol)
+{
+    std::string up = core::UCase(symbol);
+    if (up >= "1" && up <= "9") return core::CByte(core::Val(up));
+    if (up == "0" || up == "O") return 10;
+    if (up == "E") return 11;
+    if (up == "T") return 12;
+    if (up == ",") return 100;
+    return 0;
+}
+
+uint8_t BellNumber(char symbol)
+{
+    if (symbol >= '1' && symbol <= '9') return static_cast<uint8_t>(symbol - '0');
+    switch (symbol) {
+    case '0': case 'O': case 'o': return 10;
+    case 'E': case 'e': return 11;
+    case 'T': case 't': return 12;
+    case ',': return 100;
+    default: return 0;
+    }
+}
+
+char BellSymbol(const Program& p, int bell)
+{
+    if (bell >= 1 && bell <= 9) return static_cast<char>('0' + bell);
+    switch (bell) {
+    case 10: return p.LowndesData ? 'O' : '0';
+    case 11: return 'E';
+    case 12: return 'T';
+    default: return '\0';
+    }
+}
+
+std::string BellChar(const Program& p, int bell)
+{
+    char c = BellSymbol(p, bell);
+    return c ? std::string(1, c) : std::string();
+}
+
+void ClearData(Program& p)
+{
+    for (int r = 0; r <= kMaxFittedRow; ++r) {
+        p.PNList(r).clear();
+        for (int q = 1; q <= kMaxPlaces; ++q) {
+            p.RingingData(r, q) = BlowRecord{};
+            p.CorrectedData(r, q) = BlowRecord{};
+            p.MethodRows(r, q) = '\0';
+        }
+    }
+    p.MethodKnown = false;
+    p.HaveTouchInfo = false;
+    p.NoOfRows = 0;
+}
+
+void SaveData(Program& p)
+{
+    for (int r = 0; r <= kMaxFittedRow; ++r) {
+        p.SnapshotPNList(r) = p.PNList(r);
+        for (int q = 1; q <= kMaxPlaces; ++q) {
+            p.SnapshotRingingData(r, q) = p.RingingData(r, q);
+            p.SnapshotMethodRows(r, q) = p.MethodRows(r, q);
+        }
+    }
+    p.SnapshotMethodKnown = p.MethodKnown;
+    p.SnapshotNoOfRows = p.NoOfRows;
+    p.SnapshotNoOfBells = p.NoOfBells;
+    p.SnapshotLargeChange = static_cast<int16_t>(p.Form1.VScroll.LargeChange());
+    p.SnapshotBlowCount = p.BlowCount;
+}
+
+void RestoreData(Program& p)
+{
+    for (int r = 0; r <= kMaxFittedRow; ++r) {
+        p.PNList(r) = p.SnapshotPNList(r);
+        for (int q = 1; q <= kMaxPlaces; ++q) {
+            p.RingingData(r, q) = p.SnapshotRingingData(r, q);
+            p.MethodRows(r, q) = p.SnapshotMethodRows(r, q);
+        }
+    }
+    p.MethodKnown = p.SnapshotMethodKnown;
+    p.NoOfRows = p.SnapshotNoOfRows;
+    p.NoOfBells = p.SnapshotNoOfBells;
+    if (p.SnapshotLargeChange > 0) p.Form1.VScroll.SetLargeChange(p.SnapshotLargeChange);
+    p.BlowCount = p.SnapshotBlowCount;
+}
+
+void TakeUndoCopy(Program& p)
+{
+    for (int r = 1; r <= kMaxFittedRow; ++r)
+        for (int q = 1; q <= kMaxPlaces; ++q) p.UndoData(r, q).bell = '\0';
+    const int lastRow = std::min<int>(p.NoOfRows + 2, kMaxRingingRow);
+    for (int r = 1; r <= lastRow; ++r)
+        for (int q = 1; q <= p.NoOfBells; ++q) p.UndoData(r, q) = p.RingingData(r, q);
+    p.Form1.mnuUndo.SetEnabled(true);
+}
+
+void mnuUndo_Click(Program& p)
+{
+    try {
+        p.BlowCount = 0;
+        int r = 1;
+        for (;;) {
+            for (int q = 1; q <= p.NoOfBells; ++q) {
+                p.RingingData(r, q) = p.UndoData(r, q);
+                p.BlowCount = core::Add<int32_t>(p.BlowCount, 1);
+            }
+            // The copy ends at its first row without a blow at place 1, or
+            // at the end of the table.
+            if (r == kMaxRingingRow || p.UndoData(r + 1, 1).Empty()) break;
+            ++r;
+        }
+        p.NoOfRows = core::Checked<int16_t>(r);
+        p.Form1.mnuUndo.SetEnabled(false);
+        p.StatsStartRow = 1;
+        p.StatsEndRow = p.NoOfRows;
+        RunChosenFit(p);
+        DrawBlueLines(p);
+    } catch (const std::exception& e) {
+        p.MsgBox("Undo error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+    }
+}
+
+}  // namespace tanvo

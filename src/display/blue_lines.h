@@ -1,0 +1,16 @@
+#pragma once
+// The blue-line diagram and its scroll bars.
+#include <cstdint>
+
+namespace tanvo {
+struct Program;
+
+void DrawBlueLines(Program& p);
+void ShowRowsText(Program& p, int16_t firstRow);
+void chkShading_Click(Program& p);
+void VScroll_Change(Program& p);
+void VScroll_Scroll(Program& p);
+void HScroll_Change(Program& p);
+void HScroll_Scroll(Program& p);
+
+}  // namespace tanvo

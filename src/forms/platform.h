@@ -1,0 +1,118 @@
+#pragma once
+// What the program needs of the machine it runs on: message boxes, input
+// boxes, file dialogs, showing forms, the message loop, the clock, key state,
+// font metrics, printers, and the serial-port and sound controls.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/picture_box.h"
+#include "forms/printer.h"
+#include "forms/serial_port.h"
+#include "forms/sound_control.h"
+
+namespace forms {
+
+enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct MsgBoxRequest {
+    std::string text;
+    MsgButtons buttons = MsgButtons::OK;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 1;  // 1 to 3
+    std::string title;
+};
+
+// Flags of the file dialogs, as the commands set them.
+enum FileDialogFlag : unsigned {
+    kReadOnly = 0x1,
+    kOverwritePrompt = 0x2,
+    kHideReadOnly = 0x4,
+    kNoChangeDir = 0x8,
+    kPathMustExist = 0x800,
+    kFileMustExist = 0x1000,
+    kExplorer = 0x80000,
+};
+
+struct FileDialogRequest {
+    bool save = false;
+    std::string title;
+    // "Description|pattern|Description|pattern".
+    std::string filter;
+    int filterIndex = 1;
+    unsigned flags = 0;
+    std::string initialDir;
+    std::string fileName;  // proposed name or path
+};
+
+struct Date {
+    int year = 2000, month = 1, day = 1;
+};
+
+class Platform : public TextMeasurer {
+public:
+    ~Platform() override = default;
+
+    virtual MsgResult MessageBox(const MsgBoxRequest& request) = 0;
+    // The text entered, or empty when cancelled.
+    virtual std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) = 0;
+    // The chosen path, or nothing when cancelled.
+    virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
+
+    // A modal show returns once the form is hidden.
+    virtual void ShowForm(Form& form, bool modal) = 0;
+    virtual void HideForm(Form& form) = 0;
+    // Lets waiting events run (key presses, clicks, timers, repaints).
+    virtual void DoEvents() = 0;
+    // Ends the program at once.
+    virtual void Quit() = 0;
+
+    // Milliseconds of a monotonic clock, wrapping as a 32-bit count.
+    virtual uint32_t TimeGetTime() = 0;
+    virtual void TimeBeginPeriod(int) {}
+    virtual void TimeEndPeriod(int) {}
+    virtual bool NumLockOn() = 0;
+    // The system date.
+    virtual Date Today() = 0;
+
+    virtual int ScreenWidthTwips() = 0;
+    virtual int ScreenHeightTwips() = 0;
+
+    // The installed printers' names and the current printer (nothing when
+    // none is installed).
+    virtual std::vector<std::string> PrinterNames() = 0;
+    virtual Printer* CurrentPrinter() = 0;
+    virtual void SelectPrinter(const std::string& name) = 0;
+
+    // Serial ports the system lists, as port texts ("COM1", "/dev/ttyUSB0").
+    virtual std::vector<std::string> SerialPortNames() = 0;
+    virtual bool SerialPortExists(const std::string& portText) = 0;
+    virtual std::unique_ptr<SerialPort> CreateSerialPort() = 0;
+    virtual std::unique_ptr<SoundControl> CreateSoundControl() = 0;
+};
+
+// The common dialog control: keeps its settings and the name it last showed
+// between uses; a cancel raises "Cancel was selected." when CancelError is set.
+class CommonDialog {
+public:
+    explicit CommonDialog(Platform& platform) : platform_(platform) {}
+    std::string Filter;
+    unsigned Flags = 0;
+    std::string InitDir;
+    std::string FileName;
+    std::string DialogTitle;
+    bool CancelError = false;
+    void ShowOpen();
+    void ShowSave();
+
+private:
+    void Show(bool save);
+    Platform& platform_;
+};
+
+}  // namespace forms

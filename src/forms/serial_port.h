@@ -1,0 +1,41 @@
+#pragma once
+// The serial-port control: a port chosen by its text, opened at the stored
+// line settings (2400 baud, 8N1), polled for input. Errors are run-time
+// errors with the device's description.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    // The port as the settings show it: "COM<n>" or a device path.
+    virtual void SetPortName(const std::string& text) = 0;
+    virtual const std::string& PortName() const = 0;
+    virtual bool IsOpen() const = 0;
+    // Raises an error carrying the system's description when the port is
+    // missing, busy or cannot be set up.
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    // Bytes waiting to be read.
+    virtual int InBufferCount() = 0;
+    // Discards all waiting input.
+    virtual void ClearInput() = 0;
+    virtual void SetInputLen(int n) = 0;
+    virtual int InputLen() const = 0;
+    // Removes and returns the waiting bytes, at most InputLen (all when 0);
+    // empty when none wait. A failed read raises the read error 8020.
+    virtual std::vector<uint8_t> Input() = 0;
+    // Sends one byte without waiting.
+    virtual void Output(uint8_t byte) = 0;
+};
+
+// "COM<n>" means /dev/ttyS<n-1>; a text beginning with "/" is a device path;
+// any other text is a name in /dev. A "COM" text without a number raises
+// "Invalid port number".
+std::string SerialDevicePath(const std::string& portText);
+
+}  // namespace forms

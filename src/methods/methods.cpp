@@ -1,0 +1,12 @@
+#include "methods/methods.h"
+
+#include "app/program.h"
+
+namespace tanvo {
+
+void SetSettings(Program&) {}
+void mnuDetectMethod_Click(Program&) {}
+void mnuSetMethod_Click(Program&) {}
+void mnuDiagrams_Click(Program&) {}
+
+}  // namespace tanvo

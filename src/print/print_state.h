@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tanvo {
+
+struct PrintState {
+    bool PrintingStats = false;
+};
+
+}  // namespace tanvo
