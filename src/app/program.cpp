@@ -13,6 +13,8 @@ Program::Program(forms::Platform& platform_, Paths paths_)
       SetMethodDialog(platform_),
       CallDialog(platform_),
       Textboxholder(platform_),
+      FormStats(platform_),
+      SoundDialog(platform_),
       MSComm1(platform_.CreateSerialPort()),
       MSComm2(platform_.CreateSerialPort()),
       ESound1(platform_.CreateSoundControl()),

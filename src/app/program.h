@@ -12,11 +12,13 @@
 #include "app/settings_dialog.h"
 #include "data/ringing_data.h"
 #include "display/display_state.h"
+#include "display/form_stats.h"
 #include "files/files_state.h"
 #include "forms/platform.h"
 #include "methods/method_state.h"
 #include "methods/set_method_dialog.h"
 #include "playback/playback_state.h"
+#include "playback/sound_dialog.h"
 #include "print/print_state.h"
 #include "recording/recording_state.h"
 #include "recording/textboxholder.h"
@@ -49,6 +51,8 @@ struct Program : DataState,
     SetMethodDialogForm SetMethodDialog;
     CallDialogForm CallDialog;
     TextboxholderForm Textboxholder;
+    FormStatsForm FormStats;
+    SoundDialogForm SoundDialog;
 
     std::unique_ptr<forms::SerialPort> MSComm1;
     std::unique_ptr<forms::SerialPort> MSComm2;
