@@ -3,6 +3,7 @@
 // line settings (2400 baud, 8N1), polled for input. Errors are run-time
 // errors with the device's description.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     virtual std::vector<uint8_t> Input() = 0;
     // Sends one byte without waiting.
     virtual void Output(uint8_t byte) = 0;
+    // When the port stamps bytes as they arrive: the arrival time, on the
+    // platform's millisecond clock, of the first byte the last Input()
+    // returned. Nothing when it does not stamp (the caller reads the clock).
+    virtual std::optional<uint32_t> LastInputArrival() const { return std::nullopt; }
 };
 
 // "COM<n>" means /dev/ttyS<n-1>; a text beginning with "/" is a device path;

@@ -1,0 +1,10 @@
+#pragma once
+// The program's millisecond clock: monotonic, wrapping as a 32-bit count.
+// The platform's TimeGetTime and the serial port's arrival stamps share it.
+#include <cstdint>
+
+namespace tanvo::platform {
+
+uint32_t MonotonicMilliseconds();
+
+}  // namespace tanvo::platform
