@@ -39,6 +39,17 @@ struct AnalysisState {
 
     bool SJMode = false;
     bool StatsCancelled = false;
+
+    // The bell last analysed by calcStrikingErrors: fault counts (each blow
+    // counts its error in whole thresholds), faulty blows and RMS error (ms).
+    int32_t LateHandFaults = 0;
+    int32_t LateBackFaults = 0;
+    int32_t EarlyHandFaults = 0;
+    int32_t EarlyBackFaults = 0;
+    int32_t FaultyBlows = 0;
+    float BellRMS = 0;
+    // FaultyBlows summed over the bells by DrawStatsFrame.
+    int32_t TotalFaults = 0;
 };
 
 }  // namespace tanvo

@@ -2,6 +2,7 @@
 
 #include "analysis/alpha_beta.h"
 #include "analysis/handstroke_gap.h"
+#include "analysis/stats_dialog.h"
 #include "analysis/striking_judgments.h"
 #include "app/file_association.h"
 #include "app/program.h"
@@ -87,6 +88,16 @@ void WireForms(Program& p)
     f.frmstats.frame.MouseDown = [&p](int button, int shift, float x, float y) { frmstats_MouseDown(p, button, shift, x, y); };
     for (int i = 1; i <= 12; ++i) f.Timer1(i).Tick = [&p, i] { Timer1_Timer(p, i); };
     f.tmrTestABell.Tick = [&p] { tmrTestABell_Timer(p); };
+
+    StatsDialogForm& sd = p.StatsDialog;
+    sd.OKButton.Click = [&p] { StatsDialog_OKButton_Click(p); };
+    sd.cmdQuit.Click = [&p] { StatsDialog_cmdQuit_Click(p); };
+    // Closing the window is taken as Quit.
+    sd.Unload = [&p] { StatsDialog_cmdQuit_Click(p); };
+    sd.txtStatsFrom.Validate = [&p](bool& cancel) { txtStatsFrom_Validate(p, cancel); };
+    sd.txtStatsTo.Validate = [&p](bool& cancel) { txtStatsTo_Validate(p, cancel); };
+    p.FormStats.cmdOK.Click = [&p] { FormStats_cmdOK_Click(p); };
+    p.FormStats.Unload = [&p] { FormStats_Form_Unload(p); };
 
     WireSettingsDialog(p);
 }

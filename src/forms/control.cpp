@@ -71,6 +71,11 @@ void Control::SetFocus()
     if (view_) view_->Focus(*this);
 }
 
+void Control::ZOrder()
+{
+    if (view_) view_->Raise(*this);
+}
+
 Label::Label(Form& owner, std::string name, std::string caption)
     : Control(owner, std::move(name), ControlKind::Label), caption_(std::move(caption))
 {
@@ -91,6 +96,12 @@ void Label::SetAlignment(Alignment a)
 void Label::SetAutoSize(bool a)
 {
     autoSize_ = a;
+    Changed();
+}
+
+void Label::SetBorder(bool b)
+{
+    border_ = b;
     Changed();
 }
 

@@ -19,6 +19,8 @@ public:
     virtual ~ControlView() = default;
     virtual void Refresh(Control& control) = 0;
     virtual void Focus(Control&) {}
+    // Put the control above its overlapping siblings.
+    virtual void Raise(Control&) {}
 };
 
 enum class ControlKind { Label, TextBox, CheckBox, OptionButton, ComboBox, ListBox, CommandButton, Frame, ScrollBar, PictureBox, Timer };
@@ -67,6 +69,8 @@ public:
 
     // Give the control the focus (and tell the form which control has it).
     void SetFocus();
+    // Bring the control in front of the controls it overlaps.
+    void ZOrder();
 
     void SetView(ControlView* view) { view_ = view; }
     ControlView* View() const { return view_; }
@@ -100,11 +104,15 @@ public:
     void SetAlignment(Alignment a);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool a);
+    // A single-line border round the label.
+    bool Border() const { return border_; }
+    void SetBorder(bool b);
 
 private:
     std::string caption_;
     Alignment alignment_ = Alignment::Left;
     bool autoSize_ = false;
+    bool border_ = false;
 };
 
 class TextBox : public Control {

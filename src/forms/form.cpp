@@ -47,6 +47,11 @@ void Form::Hide()
     platform_.HideForm(*this);
 }
 
+void Form::ZOrder()
+{
+    if (view_) view_->Raise(*this);
+}
+
 void Form::UserClose()
 {
     if (Unload) Unload();

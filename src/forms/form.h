@@ -18,6 +18,8 @@ class FormView {
 public:
     virtual ~FormView() = default;
     virtual void Refresh(Form& form) = 0;
+    // Put the window in front of the program's other windows.
+    virtual void Raise(Form&) {}
 };
 
 enum class BorderStyle { Sizable, FixedSingle, FixedDialog, FixedToolWindow };
@@ -63,6 +65,8 @@ public:
     // Shows the form; a modal show returns once the form is hidden again.
     void Show(bool modal = false);
     void Hide();
+    // Brings the window to the front.
+    void ZOrder();
     // The user closed the window: runs QueryUnload/Unload, then hides.
     void UserClose();
 

@@ -14,6 +14,9 @@ constexpr Color RGB(uint8_t r, uint8_t g, uint8_t b) { return Color{r, g, b}; }
 constexpr Color kBlack = RGB(0, 0, 0);
 constexpr Color kWhite = RGB(255, 255, 255);
 constexpr Color kButtonFace = RGB(240, 240, 240);
+// The system's window background and window text.
+constexpr Color kWindowBackground = kWhite;
+constexpr Color kWindowText = kBlack;
 
 struct Font {
     std::string name = "MS Sans Serif";
