@@ -128,7 +128,7 @@ int32_t Le32(const std::vector<uint8_t>& b, size_t at)
 
 TEST(ToolsExample, CommittedFileReadsBackAndIsUpToDate)
 {
-    const auto path = std::filesystem::path(TANVO_FIXTURES).parent_path().parent_path() / "examples" / "example.tnv";
+    const auto path = std::filesystem::path(TANVO_EXAMPLES) / "example.tnv";
     const auto bytes = ReadFile(path);
     ASSERT_FALSE(bytes.empty()) << path;
     ASSERT_EQ(bytes.size() % 5, 0u);
