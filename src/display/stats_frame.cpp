@@ -76,15 +76,17 @@ StatsFrame::StatsFrame(forms::Form& owner, const forms::TextMeasurer& measurer)
     SetUpBars(lblEH, 0, 5400, 135, kEarlyColor, "H", forms::kWindowBackground, true);
     SetUpBars(lblEB, 120, 5400, 135, kEarlyColor, "B", forms::kWindowBackground, true);
 
+    forms::Font numberFont;
+    numberFont.size = 9.75;
     lblBell.SetContainer(&frame);
     lblBell.Move(60, 3560, 480, 285);
-    lblBell.SetFont(frameFont);
+    lblBell.SetFont(numberFont);
     for (int k = 1; k <= 12; ++k) {
         forms::Label& number = label24(k - 1);
-        number.Move(StatsColumn(k) - 60, 3560, 375, 285);
+        number.Move(StatsColumn(k), 3560, 255, 285);
         number.SetCaption(std::to_string(k));
         number.SetAlignment(forms::Alignment::Center);
-        number.SetFont(frameFont);
+        number.SetFont(numberFont);
     }
 
     lblRMSAll.SetContainer(&frame);
