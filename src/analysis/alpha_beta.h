@@ -9,4 +9,15 @@ void mnuA_D_Click(Program& p);
 // selected, else Hawkear.
 void RunChosenFit(Program& p);
 
+// Steps both filters share.
+// Empties the fitted tables, rows 1 to 6500, keeping the struck bells.
+void ClearFit(Program& p);
+// Makes the times relative to the first blow (outside diagrams mode) over the
+// first BlowCount places and sets NoOfRows to the last row holding a blow.
+void MakeTimesRelative(Program& p);
+// Bell symbols compared as the method comparison does, ignoring case.
+bool SameBell(char a, char b);
+// A finished fit lets the user scroll, judge and print.
+void EnableFitControls(Program& p);
+
 }  // namespace tanvo
