@@ -25,12 +25,14 @@ bool SameBell(char a, char b)
 
 void ClearFit(Program& p)
 {
-    for (long row = 1; row <= kMaxFittedRow; ++row) {
-        for (int place = 1; place <= kMaxPlaces; ++place) {
-            p.FittedPositions(row, place) = {};
-            p.CorrectedData(row, place) = {p.RingingData(row, place).bell, 0};
-        }
-    }
+    // Row 0 is not the fit's: keep it through the fill.
+    FittedPosition rowZero[kMaxPlaces];
+    for (int place = 1; place <= kMaxPlaces; ++place) rowZero[place - 1] = p.FittedPositions(0, place);
+    p.FittedPositions.Fill({});
+    for (int place = 1; place <= kMaxPlaces; ++place) p.FittedPositions(0, place) = rowZero[place - 1];
+
+    for (long row = 1; row <= kMaxFittedRow; ++row)
+        for (int place = 1; place <= kMaxPlaces; ++place) p.CorrectedData(row, place) = {p.RingingData(row, place).bell, 0};
 }
 
 void MakeTimesRelative(Program& p)
@@ -80,13 +82,15 @@ void Analyse(Program& p)
         const double alpha = p.Alpha;
         const double beta = p.Beta;
         // The fitted time moves towards the struck time by alpha; the interval
-        // (or gap) towards the measured one by beta.
-        auto predict = [alpha](double step, int32_t fitted, double struck) {
-            return core::CLng((1 - alpha) * (step + fitted) + alpha * struck);
+        // (or gap) towards the measured one by beta. Times run on as doubles
+        // holding whole milliseconds.
+        auto predict = [alpha](double step, double fitted, double struck) {
+            return RoundedLong((1 - alpha) * (step + fitted) + alpha * struck);
         };
         auto measure = [beta](double measured, double current) {
-            return core::CLng(beta * measured + (1 - beta) * current);
+            return RoundedLong(beta * measured + (1 - beta) * current);
         };
+        auto x = [](double time, double reference) { return Long(kLeftMargin + static_cast<long long>(time - reference)); };
 
         // Row 1: the first fitted blow is the first struck one, given to bell 1.
         const int32_t t11 = p.RingingData(1, 1).time;
@@ -96,17 +100,16 @@ void Analyse(Program& p)
         // The 2n blows of the first whole pull span 2n - 1 intervals.
         const float i0 = core::CSng((t(2, n) - t11) / (2.0 * n - 1));
         float interval = i0;
-        int32_t gap = core::CLng(static_cast<double>(p.GapRatio) * i0);
+        double gap = RoundedLong(static_cast<double>(p.GapRatio) * i0);
 
-        int32_t f = core::CLng(t11 + static_cast<double>(i0));
-        p.CorrectedData(1, 2).time = f;
-        p.FittedPositions(1, 2) = {Long(kLeftMargin + 0LL + p.RingingData(1, 2).time - t11), kLeftMargin + core::CLng(i0)};
+        double f = RoundedLong(t11 + static_cast<double>(i0));
+        p.CorrectedData(1, 2).time = static_cast<int32_t>(f);
+        p.FittedPositions(1, 2) = {x(t(1, 2), t11), kLeftMargin + core::CLng(i0)};
         for (int place = 3; place <= n; ++place) {
             f = predict(interval, f, t(1, place));
             interval = static_cast<float>(measure(t(1, place) - t(1, place - 1), interval));
-            p.CorrectedData(1, place).time = f;
-            p.FittedPositions(1, place) = {Long(kLeftMargin + 0LL + p.RingingData(1, place).time - t11),
-                                           Long(kLeftMargin + 0LL + f - t11)};
+            p.CorrectedData(1, place).time = static_cast<int32_t>(f);
+            p.FittedPositions(1, place) = {x(t(1, place), t11), x(f, t11)};
         }
 
         if (p.MethodKnown) {
@@ -128,25 +131,27 @@ void Analyse(Program& p)
             if (p.RingingData(2, place).Empty()) rowTwoComplete = false;
 
         for (long row = 2; rowTwoComplete && (row == 2 || row <= p.NoOfRows); ++row) {
-            bool offMethod = p.MethodKnown && !SameBell(p.RingingData(row, 1).bell, p.MethodRows(row, 1));
+            const BlowRecord& first = p.RingingData(row, 1);
+            bool offMethod = p.MethodKnown && !SameBell(first.bell, p.MethodRows(row, 1));
             const bool handstroke = row % 2 != 0;
-            const double sinceLast = t(row, 1) - t(row - 1, n);
+            double previous = first.time;
+            const double sinceLast = previous - t(row - 1, n);
 
             // A first blow before the last blow of the row before is not
             // measured: it and the next blow are fitted by prediction alone.
             const bool early = sinceLast < 0;
             if (early) {
-                f = handstroke ? core::Add(f, gap) : core::CLng(f + static_cast<double>(interval));
+                f = RoundedLong(f + (handstroke ? gap : static_cast<double>(interval)));
             } else if (handstroke) {
-                f = predict(gap, f, t(row, 1));
+                f = predict(gap, f, previous);
                 gap = measure(sinceLast, gap);
             } else {
-                f = predict(interval, f, t(row, 1));
+                f = predict(interval, f, previous);
                 interval = static_cast<float>(measure(sinceLast, interval));
             }
-            const int32_t reference = f;
-            p.CorrectedData(row, 1).time = f;
-            p.FittedPositions(row, 1) = {Long(kLeftMargin + 0LL + p.RingingData(row, 1).time - reference), kLeftMargin};
+            const double reference = f;
+            p.CorrectedData(row, 1).time = static_cast<int32_t>(f);
+            p.FittedPositions(row, 1) = {x(previous, reference), kLeftMargin};
 
             bool stop = false;
             for (int place = 2; place <= n; ++place) {
@@ -156,15 +161,16 @@ void Analyse(Program& p)
                     break;
                 }
                 if (p.MethodKnown && !SameBell(blow.bell, p.MethodRows(row, place))) offMethod = true;
+                const double struck = blow.time;
                 if (place == 2 && early) {
-                    f = core::CLng(f + static_cast<double>(interval));
+                    f = RoundedLong(f + static_cast<double>(interval));
                 } else {
-                    f = predict(interval, f, blow.time);
-                    interval = static_cast<float>(measure(t(row, place) - t(row, place - 1), interval));
+                    f = predict(interval, f, struck);
+                    interval = static_cast<float>(measure(struck - previous, interval));
                 }
-                p.FittedPositions(row, place) = {Long(kLeftMargin + 0LL + blow.time - reference),
-                                                 Long(kLeftMargin + 0LL + f - reference)};
-                p.CorrectedData(row, place).time = f;
+                previous = struck;
+                p.FittedPositions(row, place) = {x(struck, reference), x(f, reference)};
+                p.CorrectedData(row, place).time = static_cast<int32_t>(f);
             }
             if (stop) break;
 

@@ -1,5 +1,10 @@
 #pragma once
 // The alpha-beta filter and the "Analyse and display" command.
+#include <cstdint>
+#include <limits>
+
+#include "core/numbers.h"
+
 namespace tanvo {
 struct Program;
 
@@ -19,5 +24,14 @@ void MakeTimesRelative(Program& p);
 bool SameBell(char a, char b);
 // A finished fit lets the user scroll, judge and print.
 void EnableFitControls(Program& p);
+// Rounded as CLng rounds, its overflow included, but kept as a double: the
+// fits carry their times from blow to blow without converting them.
+inline double RoundedLong(double x)
+{
+    const double r = core::RoundHalfEven(x);
+    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+        core::Raise(core::errOverflow);
+    return r;
+}
 
 }  // namespace tanvo

@@ -123,56 +123,65 @@ void SFAnalyse(Program& p, int32_t start, float interval, float gap)
 {
     try {
         const int n = p.NoOfBells;
-        const core::Table2<float>* gains = GainsFor(p, n);
-        if (!gains) {
+        const core::Table2<float>* table = GainsFor(p, n);
+        if (!table) {
             p.MsgBox("Cannot run Hawkear Filter on " + core::Str(n) + " bells ringing.");
             return;
         }
-        auto t = [&p](long row, int place) -> double { return p.RingingData(row, place).time; };
+        const int blows = 2 * n;
+        double gains[3][2 * kMaxPlaces + 1];
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= blows; ++j) gains[i - 1][j] = (*table)(i, j);
 
-        int32_t a = start;  // first blow of the pull
+        // The pull's start runs as a double holding whole milliseconds; the
+        // interval and the gap are 32-bit floats.
+        double a = start;
         float b = interval;
         float g = gap;  // from a pull's last blow to the next pull's first
+        double struck[2 * kMaxPlaces + 1];
         double e[2 * kMaxPlaces + 1];
+        int32_t fitted[2 * kMaxPlaces + 1];
 
         for (long hand = 3;; hand += 2) {
             const long back = hand + 1;
             if (p.RingingData(hand, n).Empty() || p.RingingData(back, n).Empty()) return;
-
-            a = core::CLng((2 * n - 1) * static_cast<double>(b) + a + g);
             for (int m = 1; m <= n; ++m) {
-                e[m] = core::CLng(t(hand, m) - (a + (m - 1) * static_cast<double>(b)));
-                e[n + m] = core::CLng(t(back, m) - (a + (n + m - 1) * static_cast<double>(b)));
+                struck[m] = p.RingingData(hand, m).time;
+                struck[n + m] = p.RingingData(back, m).time;
             }
 
-            int32_t da = 0;
+            a = RoundedLong((2 * n - 1) * static_cast<double>(b) + a + g);
+            for (int j = 1; j <= blows; ++j) e[j] = RoundedLong(struck[j] - (a + (j - 1) * static_cast<double>(b)));
+
+            double da = 0;
             float db = 0;
             float dg = 0;
-            for (int j = 1; j <= 2 * n; ++j) {
-                da = core::CLng(da + e[j] * (*gains)(1, j));
-                db = core::CSng(db + e[j] * (*gains)(2, j));
-                dg = core::CSng(dg + e[j] * (*gains)(3, j));
+            for (int j = 1; j <= blows; ++j) {
+                da = RoundedLong(da + e[j] * gains[0][j]);
+                db = core::CSng(db + e[j] * gains[1][j]);
+                dg = core::CSng(dg + e[j] * gains[2][j]);
             }
-            a = core::Add(a, da);
+            a = RoundedLong(a + da);
             b = core::CSng(static_cast<double>(b) + db);
             g = core::CSng(static_cast<double>(g) + dg);
 
+            for (int j = 1; j <= blows; ++j)
+                fitted[j] = static_cast<int32_t>(RoundedLong(a + (j - 1) * static_cast<double>(b)));
             for (int place = 1; place <= n; ++place) {
-                p.CorrectedData(hand, place).time = core::CLng(a + (place - 1) * static_cast<double>(b));
-                p.CorrectedData(back, place).time = core::CLng(a + (n + place - 1) * static_cast<double>(b));
+                p.CorrectedData(hand, place).time = fitted[place];
+                p.CorrectedData(back, place).time = fitted[n + place];
             }
 
             // The row's reference is the fitted time of its first blow.
-            for (long row : {hand, back}) {
-                const int32_t fittedFirst = p.CorrectedData(row, 1).time;
-                const int32_t struckFirst = p.RingingData(row, 1).time;
-                const int32_t firstX = FirstBlowX(fittedFirst, struckFirst);
+            for (int half = 0; half < 2; ++half) {
+                const long row = half == 0 ? hand : back;
+                const int32_t* fit = fitted + half * n;
+                const double* time = struck + half * n;
+                const int32_t firstX = FirstBlowX(fit[1], static_cast<int32_t>(time[1]));
                 p.FittedPositions(row, 1) = {firstX, kLeftMargin};
                 for (int place = 2; place <= n; ++place) {
-                    p.FittedPositions(row, place).ideal =
-                        Long(p.CorrectedData(row, place).time + 0LL - fittedFirst + kLeftMargin);
-                    p.FittedPositions(row, place).actual =
-                        Long(p.RingingData(row, place).time + 0LL + firstX - struckFirst);
+                    p.FittedPositions(row, place) = {Long(static_cast<long long>(time[place]) + firstX - static_cast<long long>(time[1])),
+                                                     Long(fit[place] + 0LL - fit[1] + kLeftMargin)};
                 }
             }
 
