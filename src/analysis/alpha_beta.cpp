@@ -56,6 +56,22 @@ void MakeTimesRelative(Program& p)
     if (!p.DiagramMode) p.NoOfRows = static_cast<int16_t>(p.RingingData(row, 1).Empty() ? row - 1 : row);
 }
 
+void JudgeAgainstMethod(Program& p, long row, int bells)
+{
+    const double scale = p.AvGap;
+    for (int place = 1; place <= bells; ++place) {
+        p.CorrectedData(row, place) = {p.MethodRows(row, place),
+                                       core::CLng(p.CorrectedData(row, 1).time + (place - 1) * scale)};
+        const char struck = p.RingingData(row, place).bell;
+        for (int q = 1; q <= bells; ++q) {
+            if (SameBell(p.MethodRows(row, q), struck)) {
+                p.FittedPositions(row, place).ideal = kLeftMargin + core::CLng((q - 1) * scale);
+                break;
+            }
+        }
+    }
+}
+
 void EnableFitControls(Program& p)
 {
     p.Form1.VScroll.SetEnabled(true);
@@ -174,23 +190,7 @@ void Analyse(Program& p)
             }
             if (stop) break;
 
-            // A row that is not the method's is judged against the method,
-            // its places spaced by the average gap.
-            if (offMethod) {
-                const double scale = p.AvGap;
-                for (int place = 1; place <= n; ++place) {
-                    p.CorrectedData(row, place) = {
-                        p.MethodRows(row, place),
-                        core::CLng(p.CorrectedData(row, 1).time + (place - 1) * scale)};
-                    const char struck = p.RingingData(row, place).bell;
-                    for (int q = 1; q <= n; ++q) {
-                        if (SameBell(p.MethodRows(row, q), struck)) {
-                            p.FittedPositions(row, place).ideal = kLeftMargin + core::CLng((q - 1) * scale);
-                            break;
-                        }
-                    }
-                }
-            }
+            if (offMethod) JudgeAgainstMethod(p, row, n);
         }
 
         EnableFitControls(p);

@@ -22,6 +22,9 @@ void ClearFit(Program& p);
 void MakeTimesRelative(Program& p);
 // Bell symbols compared as the method comparison does, ignoring case.
 bool SameBell(char a, char b);
+// A row whose bells are not the method's is judged against the method: the
+// method's bells, spaced by AvGap from the row's first fitted time.
+void JudgeAgainstMethod(Program& p, long row, int bells);
 // A finished fit lets the user scroll, judge and print.
 void EnableFitControls(Program& p);
 // Rounded as CLng rounds, its overflow included, but kept as a double: the

@@ -32,27 +32,11 @@ const core::Table2<float>* GainsFor(const Program& p, int bells)
     }
 }
 
-// Judges a row that is not the method's against the method, its places
-// spaced by the average gap.
-void JudgeAgainstMethod(Program& p, long row, int n)
+bool OffMethod(const Program& p, long row, int bells)
 {
-    bool offMethod = false;
-    for (int place = 1; place <= n; ++place)
-        if (!SameBell(p.RingingData(row, place).bell, p.MethodRows(row, place))) offMethod = true;
-    if (!offMethod) return;
-
-    const double scale = p.AvGap;
-    for (int place = 1; place <= n; ++place) {
-        p.CorrectedData(row, place) = {p.MethodRows(row, place),
-                                       core::CLng(p.CorrectedData(row, 1).time + (place - 1) * scale)};
-        const char struck = p.RingingData(row, place).bell;
-        for (int q = 1; q <= n; ++q) {
-            if (SameBell(p.MethodRows(row, q), struck)) {
-                p.FittedPositions(row, place).ideal = kLeftMargin + core::CLng((q - 1) * scale);
-                break;
-            }
-        }
-    }
+    for (int place = 1; place <= bells; ++place)
+        if (!SameBell(p.RingingData(row, place).bell, p.MethodRows(row, place))) return true;
+    return false;
 }
 
 }  // namespace
@@ -186,8 +170,8 @@ void SFAnalyse(Program& p, int32_t start, float interval, float gap)
             }
 
             if (p.MethodKnown) {
-                JudgeAgainstMethod(p, hand, n);
-                JudgeAgainstMethod(p, back, n);
+                for (long row : {hand, back})
+                    if (OffMethod(p, row, n)) JudgeAgainstMethod(p, row, n);
             }
         }
     } catch (const std::exception& e) {
