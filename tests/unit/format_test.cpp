@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "core/format.h"
@@ -12,6 +13,8 @@ struct DoubleCase {
     const char* pattern;
     const char* text;
 };
+
+void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.value << " by " << c.pattern; }
 
 class FormatDouble : public testing::TestWithParam<DoubleCase> {};
 

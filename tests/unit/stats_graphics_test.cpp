@@ -201,6 +201,29 @@ TEST_F(RowGraphDrawing, PlotsEveryRowYieldingAfterEach)
     EXPECT_EQ(t.platform.doEventsCount - before, 11);
 }
 
+TEST_F(RowGraphDrawing, SixRowMovingAverageInWholeTwips)
+{
+    // Row r struck r ms off the fit by every bell (row 3 by 2 ms): its RMS is
+    // that error, at y = 2760 - 22 x error.
+    p.StatsStartRow = 1;
+    p.StatsEndRow = 12;
+    for (int row = 1; row <= 12; ++row)
+        for (int bell = 1; bell <= 6; ++bell) SetError(p, row, bell, row == 3 ? 2 : row);
+    DrawErrorVRowPicture(p);
+    auto lines = GraphLines();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0].x1, 480);
+    EXPECT_EQ(lines[0].y1, 2738);
+    const int means[] = {2727, 2723, 2710, 2698, 2686,  // growing window: (2738 + 2716 + 2716) / 3 = 2723.3
+                         2664, 2642, 2617, 2595, 2573, 2551};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].y2, means[i]) << "point " << i + 1;
+        if (i > 0) {
+            EXPECT_EQ(lines[i].y1, lines[i - 1].y2);
+        }
+    }
+}
+
 TEST_F(RowGraphDrawing, PlacedByTheGraphicsSetting)
 {
     p.StatsEndRow = 20;
@@ -339,6 +362,35 @@ TEST(StatsDisplays, OkOrClosingTheWindowPutsTheDiagramBack)
         EXPECT_TRUE(p.Form1.Picture1.Visible());
         EXPECT_TRUE(p.Form1.Picture1.Enabled());
     }
+}
+
+}  // namespace
+}  // namespace tanvo
+
+namespace tanvo {
+namespace {
+
+TEST(StatsDisplays, BundledExampleIsJudgedEndToEnd)
+{
+    test::TestProgram t;
+    Program& p = t.p();
+    // What the settings dialog's OK leaves without a settings file.
+    p.Alpha = 0.4f;
+    p.Beta = 0.1f;
+    p.FaultThreshold = 50;
+    t.platform.fileAnswers.push_back(std::string(TANVO_EXAMPLES) + "/example.tnv");
+    p.Form1.mnuOpenT.Choose();
+    ASSERT_TRUE(p.Form1.mnuSJ.Enabled()) << testing::PrintToString(t.platform.MessageTexts());
+    const size_t openMessages = t.platform.messages.size();
+    const int16_t lastEven = static_cast<int16_t>(p.NoOfRows - p.NoOfRows % 2);
+
+    p.Form1.mnuSJ.Choose();
+    EXPECT_EQ(t.platform.messages.size(), openMessages) << t.platform.MessageTexts().back();
+    EXPECT_EQ(p.Form1.frmstats.frame.Caption(), "Bell statistics for rows 1 to " + std::to_string(lastEven));
+    EXPECT_TRUE(p.FormStats.Visible());
+    for (int k = 1; k <= p.NoOfBells; ++k) EXPECT_GT(p.Form1.frmstats.lblRMS(k - 1).Height(), 0) << k;
+    EXPECT_GT(p.TotalFaults, 0);
+    EXPECT_FALSE(p.SJMode);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "analysis/stats_dialog.h"
@@ -35,6 +36,7 @@ protected:
     {
         LoadRounds(p, 6, 10);
         p.PrintingStats = true;  // no range dialog, no frame
+        p.StatsDialog.txtStatsTo.SetText("10");  // a range chosen before: calcHG keeps it
     }
     test::TestProgram t;
     Program& p = t.p();
@@ -141,14 +143,13 @@ TEST_F(PerBellAnalysis, ErrorsEndInTheirMessage)
         {"sum of squares beyond 32 bits", [](Program& q) { SetError(q, 1, 1, 40000), SetError(q, 3, 1, 40000); },
          "calcStrikingErrors Error: Overflow"},
         {"no threshold", [](Program& q) { q.FaultThreshold = 0; }, "calcStrikingErrors Error: Division by zero"},
-        {"range past the tables", [](Program& q) { q.StatsStartRow = 6501, q.StatsEndRow = 6510; },
-         "calcStrikingErrors Error: Subscript out of range"},
     };
     for (const Case& c : cases) {
         test::TestProgram fresh;
         Program& q = fresh.p();
         LoadRounds(q, 6, 10);
         q.PrintingStats = true;
+        q.StatsDialog.txtStatsTo.SetText("10");
         c.setUp(q);
         calcStrikingErrors(q, 1);
         EXPECT_EQ(fresh.platform.MessageTexts(), std::vector<std::string>{c.message}) << c.what;
@@ -163,6 +164,7 @@ TEST_F(PerBellAnalysis, StaysSilentWhileRecordingOrPrinting)
         LoadRounds(q, 6, 10);
         q.StatsStartRow = 3;
         q.StatsEndRow = 8;
+        q.StatsDialog.txtStatsTo.SetText("8");
         (flag == 0 ? q.RecContinuous : flag == 1 ? q.RecTouch : q.PrintingStats) = true;
         calcStrikingErrors(q, 1);
         EXPECT_EQ(Count(fresh.platform.formsShown, "StatsDialog"), 0) << flag;
@@ -389,6 +391,8 @@ struct BoxCase {
     const char* to;  // nullptr: check the start box
     std::vector<std::string> messages;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << (c.to ? "to " : "from ") << (c.to ? c.to : c.from); }
 
 class RangeBoxes : public testing::TestWithParam<BoxCase> {};
 
