@@ -1,12 +1,5 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -15,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "display/blue_lines.h"
+#include "files/tanvo_file.h"
 
 namespace tanvo {
 
@@ -38,85 +32,6 @@ constexpr BoxWords kBoxWords[] = {
     {&SettingsDialogForm::chkTanvoMBI, "TANVO", "OTHER"},
 };
 
-int32_t FileErrorNumber(int err)
-{
-    switch (err) {
-    case ENOENT: case ENOTDIR: return core::errPathNotFound;
-    case EACCES: case EPERM: case EROFS: return core::errPermissionDenied;
-    case ENOSPC: case EDQUOT: return core::errDiskFull;
-    default: return core::errPathFileAccess;
-    }
-}
-
-[[noreturn]] void RaiseFileError(int err, const std::string& what)
-{
-    core::Raise(FileErrorNumber(err), what + ": " + std::strerror(err));
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    const std::string what = "Cannot read the settings file " + path;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT) core::Raise(core::errFileNotFound, "Settings file " + path + " not found");
-        RaiseFileError(err, what);
-    }
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            RaiseFileError(err, what);
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return text;
-}
-
-// Writes through a temporary file in the same folder renamed over the old
-// one, so that a failed write leaves the old settings as they were.
-void WriteSettingsText(const std::string& path, const std::string& text)
-{
-    const std::string what = "Cannot write the settings file " + path;
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) RaiseFileError(errno, what);
-    auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        RaiseFileError(err, what);
-    };
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0) fail(errno);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        RaiseFileError(err, what);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        RaiseFileError(err, what);
-    }
-}
-
 // Refuses a value outside lo to hi (a number too large to read included):
 // the message, and the focus stays in the field.
 void CheckRange(Program& p, const forms::TextBox& field, double lo, double hi, const char* message, const char* title,
@@ -139,7 +54,8 @@ void CheckRange(Program& p, const forms::TextBox& field, double lo, double hi, c
 void ReadSettingsFile(Program& p)
 {
     const std::string path = p.paths.SettingsFile();
-    std::string text = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    std::string text(bytes.begin(), bytes.end());
     if (text.empty()) core::Raise(core::errInputPastEnd, "Settings file " + path + " is empty");
     text.pop_back();  // the line break's last character
 
@@ -235,7 +151,9 @@ void cmdSaveSettings_Click(Program& p)
         for (const BoxWords& w : kBoxWords) add((d.*w.box).Ticked() ? w.ticked : w.unticked);
         for (int i = 1; i <= kMaxPlaces; ++i) add(std::to_string(p.Form1.Timer1(i).Interval()));
         line += "\r\n";
-        WriteSettingsText(p.paths.SettingsFile(), line);
+        // Through a temporary file renamed over the old one: a failed write
+        // leaves the old settings as they were.
+        WriteFileReplacing(p.paths.SettingsFile(), std::vector<uint8_t>(line.begin(), line.end()));
         p.MsgBox("Tanvo settings have been saved");
     } catch (const std::exception& e) {
         p.MsgBox("Problem saving settings: " + core::DescriptionOf(e));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "app/startup.h"
 #include "core/errors.h"
 #include "fake/test_program.h"
 
@@ -224,6 +225,19 @@ INSTANTIATE_TEST_SUITE_P(
                     " has an impossible delay for bell 1: \"1e999\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SettingsFile, ShortFileEndsStartUpWithItsMessage)
+{
+    TestProgram t;
+    Program& p = t.p();
+    WriteFile(p.paths.SettingsFile(), "COM1 0.4 \r\n");
+    Form_Load(p, "");
+    ASSERT_FALSE(t.platform.messages.empty());
+    EXPECT_EQ(t.platform.messages.back().text,
+              "Error on loading: 62: Settings file " + p.paths.SettingsFile() + " is incomplete");
+    EXPECT_EQ(t.platform.messages.back().title, "");
+    EXPECT_FALSE(p.Form1.Picture1.Visible());
+}
+
 TEST(SettingsFile, UnreadableFileRaises)
 {
     TestProgram t;
@@ -254,11 +268,8 @@ TEST(SettingsFile, FailedSaveKeepsTheOldFile)
     std::signal(SIGXFSZ, previous);
 
     ASSERT_EQ(t.platform.messages.size(), 1u);
-    EXPECT_EQ(t.platform.messages[0].text.rfind("Problem saving settings: Cannot write the settings file " +
-                                                     p.paths.SettingsFile() + ": ",
-                                                 0),
-              0u)
-        << t.platform.messages[0].text;
+    EXPECT_EQ(t.platform.messages[0].text,
+              "Problem saving settings: Path/File access error: " + p.paths.SettingsFile() + " (File too large)");
     EXPECT_EQ(t.platform.messages[0].title, "Tanvo4_6");
     EXPECT_EQ(ReadFile(p.paths.SettingsFile()), old);
     EXPECT_EQ(FolderEntries(p.paths.folder), std::vector<std::string>{"Tanvo.ini"});
@@ -271,8 +282,7 @@ TEST(SettingsFile, SaveIntoAMissingFolderEndsInItsMessage)
     p.paths.folder = t.folder.File("missing");
     cmdSaveSettings_Click(p);
     ASSERT_EQ(t.platform.messages.size(), 1u);
-    EXPECT_EQ(t.platform.messages[0].text, "Problem saving settings: Cannot write the settings file " +
-                                               p.paths.SettingsFile() + ": No such file or directory");
+    EXPECT_EQ(t.platform.messages[0].text, "Problem saving settings: Path not found: " + p.paths.SettingsFile());
 }
 
 // ------------------------------------------------------------ the dialog
