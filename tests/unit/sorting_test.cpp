@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "data/sorting.h"
+#include "files/tanvo_file.h"
 #include "fake/test_program.h"
 
 namespace tanvo {
@@ -238,6 +240,8 @@ TEST_P(DetermineNoOfBellsMissing, YesRenumbersSortsAndSaves)
     EXPECT_EQ(Row(p, 1), c.renumbered);
     EXPECT_EQ(Row(p, 5), c.renumbered);
     EXPECT_EQ(p.FileSeq, 1);
+    EXPECT_EQ(p.DataFileName, AutoSaveName(p, "Tanvo"));
+    EXPECT_TRUE(std::filesystem::exists(p.DataFileName));
     EXPECT_FALSE(p.BellMissing);
 }
 
@@ -254,6 +258,8 @@ TEST(DetermineNoOfBells, NoKeepsTheListAndSavesItRaw)
     DetermineNoOfBells(p);  // the question's default is No
     EXPECT_TRUE(p.BellMissing);
     EXPECT_EQ(p.FileSeq, 1);
+    EXPECT_EQ(p.DataFileName, DingArrayName(p));
+    EXPECT_TRUE(std::filesystem::exists(p.DataFileName));
     EXPECT_EQ(p.NoOfBells, 8);
     EXPECT_EQ(p.DingArray(5).bell, '6');
     EXPECT_EQ(p.NoOfRows, 0);
