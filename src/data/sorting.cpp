@@ -74,6 +74,28 @@ bool Before(const SortItem& a, const SortItem& b)
     return a.record.time != b.record.time ? a.record.time < b.record.time : a.order < b.order;
 }
 
+// Dealing stops at the first empty entry, and the rows it reads from are
+// emptied first: a blow of those rows that the list does not reach would be
+// lost. After a time sort an empty place sits near the front, so that would
+// be almost the whole touch. Refuses, naming the place, before anything changes.
+void RefuseBlowsLeftOut(const Program& p, int32_t listed)
+{
+    const int n = p.NoOfBells;
+    const int after = p.NoOfRows + 1;
+    int32_t blows = 0;
+    for (int r = 1; r <= after; ++r)
+        for (int q = 1; q <= n; ++q)
+            if (!p.RingingData(r, q).Empty()) ++blows;
+    int32_t dealt = 0;
+    while (dealt < listed && !p.DingArray(dealt + 1).Empty()) ++dealt;
+    if (dealt >= blows) return;
+    const int row = dealt / n + 1, place = dealt % n + 1;
+    const std::string where = "Row " + std::to_string(row) + " has ";
+    const std::string what = dealt < listed ? "no blow at place " : "no time at place ";
+    core::Raise(core::errInvalidCall,
+                where + what + std::to_string(place) + ", so the blows after it cannot be dealt into rows");
+}
+
 }  // namespace
 
 // Time sort's neighbour swaps run over every place of rows 1 to last - 1
@@ -266,18 +288,7 @@ void mnuRowSort_Click(Program& p)
         // time; a row holds at most NoOfBells of them.
         const int after = p.NoOfRows + 1;
         for (int q = 1; q <= n && p.RingingData(after, q).time != 0; ++q) p.DingArray(++k) = p.RingingData(after, q);
-        // Dealing stops at the first empty entry. After a time sort an empty
-        // place sits near the front, so dealing would throw away almost the
-        // whole touch: refuse while a blow still follows one.
-        for (int32_t e = 1; e < k; ++e) {
-            if (!p.DingArray(e).Empty()) continue;
-            for (int32_t later = e + 1; later <= k; ++later)
-                if (!p.DingArray(later).Empty())
-                    core::Raise(core::errInvalidCall, "Row " + std::to_string((e - 1) / n + 1) + " has no blow at place " +
-                                                          std::to_string((e - 1) % n + 1) +
-                                                          ", so the blows after it cannot be dealt into rows");
-            break;
-        }
+        RefuseBlowsLeftOut(p, k);
         for (int r = 1; r <= after; ++r)
             for (int q = 1; q <= n; ++q) p.RingingData(r, q) = BlowRecord{};
         p.LowestBell = 1;

@@ -30,12 +30,17 @@ std::string Row(const Program& p, int row)
     return s;
 }
 
-// Rows given as records, from row 1.
+// Rows given as records, from row 1, as an open leaves them (BlowCount
+// counts the places given, which the fit walks).
 void SetRows(Program& p, int bells, const std::vector<std::vector<BlowRecord>>& rows)
 {
     p.NoOfBells = static_cast<uint8_t>(bells);
+    p.BlowCount = 0;
     for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t q = 0; q < rows[r].size(); ++q) p.RingingData(static_cast<long>(r + 1), static_cast<long>(q + 1)) = rows[r][q];
+        for (size_t q = 0; q < rows[r].size(); ++q) {
+            p.RingingData(static_cast<long>(r + 1), static_cast<long>(q + 1)) = rows[r][q];
+            ++p.BlowCount;
+        }
     p.NoOfRows = static_cast<int16_t>(rows.size());
 }
 
@@ -589,6 +594,23 @@ TEST(RowSortCommand, RefusesDataWithAGapAndKeepsThem)
     EXPECT_EQ(p.RingingData, sorted);
     EXPECT_EQ(p.NoOfRows, 3);
     EXPECT_EQ(p.Form1.lblSorted.Caption(), "Time-sorted");
+}
+
+// The count of the blows after the last row stops at a time of 0; the blows
+// beyond it would be emptied without being dealt.
+TEST(RowSortCommand, RefusesBlowsAfterTheLastRowThatItWouldNotDeal)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 4, {{{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'1', 50}, {'2', 0}, {'3', 70}, {'4', 80}}});
+    p.NoOfRows = 1;
+    p.Form1.lblSorted.SetCaption("Time-sorted");
+    const core::Table2<BlowRecord> before = p.RingingData;
+    mnuRowSort_Click(p);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text,
+              "Row sort error: Row 2 has no time at place 2, so the blows after it cannot be dealt into rows");
+    EXPECT_EQ(p.RingingData, before);
 }
 
 TEST(RowSortCommand, MoreBlowsThanTheListHoldsEndInItsMessage)
