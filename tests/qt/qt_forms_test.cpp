@@ -103,6 +103,7 @@ private slots:
     void pictureBoxPaintsInItsScale();
     void pictureBoxMouseInItsScale();
     void keyPreviewSeesKeysFirst();
+    void menuShortcutWinsOverTheTextField();
     void modalShowReturnsOnceHidden();
     void timerFollowsEnabledAndInterval();
     void unhandledErrorIsReportedNotThrown();
@@ -414,6 +415,29 @@ void QtFormsTest::keyPreviewSeesKeysFirst()
     };
     key(Qt::Key_T);
     QCOMPARE(h.form.txtA.Text(), std::string("1e32T"));
+}
+
+void QtFormsTest::menuShortcutWinsOverTheTextField()
+{
+    QtPlatform platform;
+    TestForm form(platform);
+    forms::MenuItem tools{"mnuTools", "Tools"};
+    forms::MenuItem record{"mnuRecC", "Record continuously from bells", "Ctrl+C"};
+    tools.Add(record);
+    form.AddMenu(tools);
+    int chosen = 0;
+    record.Click = [&] { ++chosen; };
+    platform.Attach(form);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowActive(platform.WindowOf(form)));
+    form.txtA.SetText("0.35");
+    form.txtA.SetFocus();
+    auto* edit = qobject_cast<QLineEdit*>(platform.WidgetOf(form.txtA));
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    // With text selected the field would take Ctrl+C as its copy.
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(chosen, 1);
 }
 
 void QtFormsTest::modalShowReturnsOnceHidden()
