@@ -195,9 +195,16 @@ void QtSupportTest::fontsMapToInstalledFamiliesAndMeasureInPixels()
     // The diagram's columns need a fixed pitch, whatever fontconfig substitutes.
     QVERIFY(QFontInfo(MakeQFont(courier)).fixedPitch());
     QCOMPARE(MakeQFont(courier).pixelSize(), 16);
+    forms::Font text1;
+    text1.name = "Courier";
+    QVERIFY(QFontInfo(MakeQFont(text1)).fixedPitch());
     forms::Font sans;  // "MS Sans Serif", 8.25 points
     QCOMPARE(MakeQFont(sans).pixelSize(), 11);
     QVERIFY(!QFontInfo(MakeQFont(sans)).fixedPitch());
+    // As wide as Arial, the nearest to the old dialog font.
+    forms::Font arial11 = sans;
+    arial11.name = "Arial";
+    QCOMPARE(QFontInfo(MakeQFont(sans)).family(), QFontInfo(MakeQFont(arial11)).family());
     forms::Font arial;
     arial.name = "Arial";
     arial.size = 24;

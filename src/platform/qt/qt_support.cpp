@@ -31,7 +31,12 @@ bool NameHas(const QString& name, const char* part) { return name.contains(QLati
 
 QFont MakeQFont(const forms::Font& font, double scale)
 {
-    const QString name = Q(font.name);
+    QString name = Q(font.name);
+    // The old Windows dialog font has no metric twin of its own; Arial is the
+    // nearest, and fontconfig knows Arial's (Liberation Sans).
+    if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("Microsoft Sans Serif"), Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("Arial");
     QFont f(name);
     // Where the family is missing, fontconfig's substitute must at least be
     // of the same kind: the diagram lines its columns up on a fixed pitch.
