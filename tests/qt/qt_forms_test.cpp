@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +50,8 @@ public:
         pic.SetBackColor(forms::RGB(255, 255, 192));
         cmb.Move(3300, 1500, 1500, 315);
         lbl.Move(150, 4200, 3000, 300);
+        lst.Move(3300, 4200, 3000, 1200);
+        cmbEdit.Move(5000, 1500, 1500, 315);
     }
     forms::TextBox txtA{*this, "txtA"};
     forms::TextBox txtB{*this, "txtB"};
@@ -62,6 +65,8 @@ public:
     forms::PictureBox pic;
     forms::ComboBox cmb{*this, "cmb", forms::ComboStyle::DropDownList};
     forms::Label lbl{*this, "lbl", "Row-sorted"};
+    forms::ListBox lst{*this, "lst"};
+    forms::ComboBox cmbEdit{*this, "cmbEdit"};
     forms::Timer tmr{*this, "tmr"};
 };
 
@@ -99,6 +104,7 @@ private slots:
     void checkBoxAndOptionClicksReachTheModel();
     void refusedValueKeepsTheFocus();
     void enterAndEscapePressTheDefaultAndCancelButtons();
+    void listAndComboChoicesReachTheModel();
     void reversedScrollBarScrollsAndChanges();
     void pictureBoxPaintsInItsScale();
     void pictureBoxMouseInItsScale();
@@ -244,6 +250,50 @@ void QtFormsTest::enterAndEscapePressTheDefaultAndCancelButtons()
     h.form.cmdOK.SetEnabled(false);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(ok, 1);
+}
+
+void QtFormsTest::listAndComboChoicesReachTheModel()
+{
+    Harness h;
+    std::vector<std::string> events;
+    forms::ListBox& list = h.form.lst;
+    for (const char* title : {"Cambridge Surprise", "Plain Bob", "Stedman"}) list.AddItem(title);
+    list.Click = [&] { events.push_back("click " + list.Text()); };
+    list.MouseDown = [&](int button, int, float, float y) {
+        events.push_back("down " + std::to_string(button) + " " + list.Text() + (y > 0 ? "" : " at top"));
+    };
+    list.DblClick = [&] { events.push_back("double " + list.Text()); };
+    h.Show();
+    auto* view = h.widget<QListWidget>(list);
+    const QRect second = view->visualItemRect(view->item(1));
+    // The item under the pointer is chosen before the mouse-down handler reads it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(list.ListIndex(), 1);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(events, (std::vector<std::string>{"click Plain Bob", "down 1 Plain Bob", "double Plain Bob"}));
+
+    forms::ComboBox& stage = h.form.cmb;  // a list without an edit box
+    for (const char* s : {"4", "5", "6"}) stage.AddItem(s);
+    int stageClicks = 0;
+    stage.Click = [&] { ++stageClicks; };
+    auto* combo = h.widget<QComboBox>(stage);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(stage.ListIndex(), 0);
+    QCOMPARE(stage.Text(), std::string("4"));
+    QCOMPARE(stageClicks, 1);
+
+    forms::ComboBox& port = h.form.cmbEdit;
+    port.AddItem("COM1");
+    int changes = 0;
+    port.Change = [&] { ++changes; };
+    auto* edit = h.widget<QComboBox>(port);
+    QVERIFY(edit->isEditable());
+    edit->lineEdit()->setFocus();
+    QTest::keyClicks(edit->lineEdit(), "/dev/ttyUSB0");
+    QCOMPARE(port.Text(), std::string("/dev/ttyUSB0"));
+    QCOMPARE(changes, 12);
+    QCOMPARE(port.ListIndex(), -1);
 }
 
 void QtFormsTest::reversedScrollBarScrollsAndChanges()

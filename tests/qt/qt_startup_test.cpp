@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_support.h"
 
 using namespace tanvo;
 using namespace tanvo::platform;
@@ -141,6 +142,7 @@ private slots:
     void shortcutsReachTheirCommands();
     void commandLineFileIsRead();
     void closingTheMainWindowEndsTheProgram();
+    void dialogBelongsToTheMainWindow();
 };
 
 void QtStartupTest::startupBuildsTheMainWindow()
@@ -273,6 +275,28 @@ void QtStartupTest::closingTheMainWindowEndsTheProgram()
     Started s;
     QVERIFY(s.window()->close() == false);  // the program decides, not Qt
     QCOMPARE(s.quits, 1);
+}
+
+void QtStartupTest::dialogBelongsToTheMainWindow()
+{
+    Started s;
+    SettingsDialogForm& settings = s.program->SettingsDialog;
+    settings.Show();
+    QWidget* dialog = s.platform.WindowOf(settings);
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QString::fromStdString(settings.Caption()));
+    // No task-bar entry: a dialog of the main window. Fixed, without a maximise button.
+    QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(s.window()));
+    QCOMPARE(dialog->windowType(), Qt::Dialog);
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(dialog->minimumSize(), QSize(Px(settings.Width()), Px(settings.Height())));
+    QCOMPARE(dialog->maximumSize(), dialog->minimumSize());
+    // Centred on the main window, inside the screen.
+    const QPoint offset = dialog->frameGeometry().center() - s.window()->frameGeometry().center();
+    QVERIFY2(std::abs(offset.x()) <= 1 || dialog->x() == 0, qPrintable(QString::number(offset.x())));
+    QVERIFY(std::abs(offset.y()) <= 1 || dialog->y() == 0);
+    settings.Hide();
+    QVERIFY(!dialog->isVisible());
 }
 
 QTEST_MAIN(QtStartupTest)

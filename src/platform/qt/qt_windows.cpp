@@ -743,6 +743,7 @@ FormHost::FormHost(Hub& hub_, forms::Form& form_, bool isMain_, QWidget* owner) 
         window = new DialogWidget(*this, owner, FlagsFor(form, false));
         client = window;
     }
+    ownWindow_ = window;
     window->setObjectName(Q(form.Name()));
     window->setWindowFlags(FlagsFor(form, isMain));
     window->setWindowTitle(WindowTitle(form.Caption()));
@@ -757,9 +758,10 @@ FormHost::FormHost(Hub& hub_, forms::Form& form_, bool isMain_, QWidget* owner) 
 
 FormHost::~FormHost()
 {
-    // The forms may be gone already: touch only our own widgets.
+    // The forms may be gone already: touch only our own widgets. A dialog's
+    // window goes with its owner's, which may have gone first.
     for (QEventLoop* loop : loops_) loop->quit();
-    delete window;
+    delete ownWindow_.data();
 }
 
 ControlViewBase& FormHost::EnsureView(forms::Control& control)
@@ -1035,7 +1037,7 @@ Hub::~Hub()
     closing = true;
     QObject::disconnect(focusConnection_);
     if (qApp) qApp->removeEventFilter(filter_.get());
-    hosts_.clear();
+    while (!hosts_.empty()) hosts_.pop_back();  // dialogs before their owner
 }
 
 bool Hub::Safely(const std::function<void()>& call)

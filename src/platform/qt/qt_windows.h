@@ -152,6 +152,7 @@ private:
     std::map<const QWidget*, ControlViewBase*> byWidget_;
     std::vector<std::unique_ptr<MenuItemView>> menus_;
     std::vector<QEventLoop*> loops_;
+    QPointer<QWidget> ownWindow_;
     bool shownOnce_ = false;
     int appliedLeft_ = INT_MIN, appliedTop_ = INT_MIN, appliedWidth_ = INT_MIN, appliedHeight_ = INT_MIN;
 };
