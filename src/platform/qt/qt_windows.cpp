@@ -230,8 +230,11 @@ private:
 
 QWidget* MakeTextWidget(forms::TextBox& box, QWidget* parent)
 {
-    if (box.MultiLine()) return new QPlainTextEdit(parent);
-    return new QLineEdit(parent);
+    if (!box.MultiLine()) return new QLineEdit(parent);
+    auto* edit = new QPlainTextEdit(parent);
+    // The narrow help box beside the diagram: an edit control's margin, not Qt's wider one.
+    edit->document()->setDocumentMargin(1);
+    return edit;
 }
 
 class TextBoxView : public ControlViewBase {
