@@ -26,6 +26,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "core/errors.h"
@@ -1030,6 +1031,7 @@ bool FormHost::HandleKey(QKeyEvent& event, ControlViewBase* focusView)
 
 Hub::Hub(QtPlatform& platform_) : platform(platform_)
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) throw std::logic_error("the Qt platform needs a QApplication");
     filter_ = std::make_unique<KeyFilter>(*this);
     qApp->installEventFilter(filter_.get());
     focusConnection_ = QObject::connect(qApp, &QApplication::focusChanged, filter_.get(), [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
