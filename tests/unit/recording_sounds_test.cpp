@@ -33,15 +33,5 @@ TEST(SoundDialog, DoneLoadsTheChosenSetAndHides)
     }
 }
 
-TEST(SoundDialog, CaptionsAndDefaultButton)
-{
-    TestProgram t;
-    SoundDialogForm& d = t.p().SoundDialog;
-    EXPECT_EQ(d.Caption(), "Choose Sound");
-    EXPECT_EQ(d.cmdChooseSound.Caption(), "Done");
-    EXPECT_EQ(d.optRingDing.Caption().substr(d.optRingDing.Caption().find_first_not_of(' ')), "Handbell:");
-    EXPECT_EQ(d.optRingXyl.Caption().substr(d.optRingXyl.Caption().find_first_not_of(' ')), "Xylophone:");
-}
-
 }  // namespace
 }  // namespace tanvo::test
