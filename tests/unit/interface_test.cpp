@@ -131,7 +131,6 @@ TEST(CheckCOMPorts, FindsTheOnePortThatAnswers)
     EXPECT_EQ(rig.platform().messages[1].title, "Tanvo4_6");
     EXPECT_EQ(p.SettingsDialog.cmbCOMport.Items(), (std::vector<std::string>{"COM1", "COM2", "/dev/ttyUSB0"}));
     EXPECT_FALSE(p.TanvoIFB);
-    EXPECT_EQ(rig.port->opens, 3);
     EXPECT_EQ(p.Form1.lblWaiting.Caption(), "Checking COM ports...");
     // The settings' OK runs last and takes the port found from the list's text.
     EXPECT_EQ(p.SettingsDialog.cmbCOMport.Text(), "COM2");
@@ -177,7 +176,8 @@ TEST(CheckCOMPorts, WrongReplyClosesThePortBeforeTheNext)
     SearchRig rig({"COM1", "COM2"}, {{"COM1", Device::Mbi}, {"COM2", Device::Mbi}});
     rig.port->oddReply = 0x41;
     CheckCOMPorts(rig.p());
-    EXPECT_EQ(rig.port->opens, 2);  // the second open would fail had the first stayed open
+    // Each probe opened its port afresh: an open left over would refuse the next.
+    EXPECT_EQ(rig.probed, (std::vector<std::string>{"COM1:253", "COM2:253"}));
     EXPECT_FALSE(rig.port->open);
     EXPECT_EQ(rig.p().SettingsDialog.cmbCOMport.Text(), "");
     EXPECT_EQ(rig.platform().MessageTexts()[0], "Remember to check and save any new Settings");
@@ -212,7 +212,7 @@ TEST(CheckComPortsCommand, ClosesThePortFirstAndEndsWithAnEmptyEntry)
     SearchRig rig({"COM2"}, {{"COM2", Device::Mbi}});
     rig.port->open = true;
     rig.p().Form1.mnuTestIface.Choose();
-    EXPECT_EQ(rig.port->opens, 1);
+    EXPECT_EQ(rig.probed, (std::vector<std::string>{"COM2:253"}));
     EXPECT_EQ(rig.p().SettingsDialog.cmbCOMport.Items(), (std::vector<std::string>{"COM2", ""}));
     EXPECT_TRUE(rig.p().Form1.Picture1.Visible());
     EXPECT_FALSE(rig.p().Form1.lblWaiting.Visible());

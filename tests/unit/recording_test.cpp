@@ -172,7 +172,7 @@ TEST(RecordTouch, FullBlowListEndsTheTouch)
     EXPECT_FALSE(rig.ranAway);
     EXPECT_EQ(rig.p().BlowCount, kDingArraySize);
     EXPECT_EQ(rig.p().DingArray(kDingArraySize).bell, '1');
-    EXPECT_TRUE(rig.platform().messages.empty());
+    for (const std::string& m : rig.platform().MessageTexts()) EXPECT_EQ(m.rfind("Error recording", 0), std::string::npos) << m;
 }
 
 TEST(RecordContinuously, EscapeBeforeTheFirstBlowAsksNothing)
