@@ -78,6 +78,26 @@ TEST(RecordTouch, TimeOutEndsTheTouchWithEveryBlowInOrder)
     EXPECT_TRUE(rig.platform().messages.empty());
 }
 
+TEST(RecordTouch, OnlyTouchesOfMoreThan9RowsOnMoreThan3BellsAreSaved)
+{
+    struct Case {
+        int bells, rows;
+        bool saved;
+    };
+    for (const Case& c : {Case{6, 9, false}, Case{6, 10, true}, Case{3, 12, false}, Case{4, 10, true}}) {
+        SCOPED_TRACE(std::to_string(c.bells) + " bells, " + std::to_string(c.rows) + " rows");
+        RecordRig rig;
+        rig.p().Form1.mnuSave.SetEnabled(false);
+        RingRounds(*rig.port, rig.Now() + 100, c.bells, c.rows, 150);
+        const int16_t fileSeq = rig.p().FileSeq;
+        mnuRecB_Click(rig.p());
+        EXPECT_EQ(rig.p().NoOfRows, c.rows);
+        EXPECT_EQ(rig.p().FileSeq, fileSeq + (c.saved ? 1 : 0));
+        EXPECT_EQ(std::filesystem::exists(rig.t.folder.File("Tanvo_26_12_27_" + std::to_string(fileSeq + 1) + ".tnv")), c.saved);
+        EXPECT_TRUE(rig.p().Form1.mnuSave.Enabled());
+    }
+}
+
 TEST(RecordTouch, StatusShowsWaitingThenRecording)
 {
     RecordRig rig;
