@@ -200,6 +200,8 @@ struct OpenFailure {
     const char* reason;
 };
 
+void PrintTo(const OpenFailure& c, std::ostream* os) { *os << c.portText; }
+
 class SerialPortOpenFailureTest : public ::testing::TestWithParam<OpenFailure> {};
 
 TEST_P(SerialPortOpenFailureTest, RaisesWithTheDeviceInTheDescription)

@@ -271,6 +271,8 @@ struct FormatCase {
     int channels;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class SoundMixFormatTest : public SoundControlTest, public ::testing::WithParamInterface<FormatCase> {};
 
 // Left and right kept apart, voices summed, and a sum beyond full scale
@@ -426,6 +428,8 @@ struct DecodeCase {
     const char* name;
     WavSpec spec;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class WavDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -2,9 +2,9 @@
 
 #include <QAudioSink>
 #include <QMediaDevices>
-#include <QMetaObject>
 #include <QThread>
 #include <QTimer>
+#include <future>
 
 namespace tanvo::platform {
 
@@ -44,20 +44,66 @@ QAudioFormat ChooseFormat(const QAudioDevice& device)
 // good when the server's pre-buffer is not a whole number of periods. A pump
 // in the sink's thread instead tops the buffer up from the source every few
 // milliseconds.
+class SinkThread : public QThread {
+public:
+    SinkThread(const QAudioDevice& device, const QAudioFormat& format, QIODevice* source)
+        : device_(device), format_(format), source_(source)
+    {
+        setObjectName("tanvo-audio");
+    }
+
+    // Whether the sink started; waits until the thread knows.
+    bool Started() { return started_.get_future().get(); }
+
+protected:
+    void run() override
+    {
+        QAudioSink sink(device_, format_);
+        sink.setBufferSize(format_.bytesForDuration(kOutputBufferMs * 1000));
+        QIODevice* input = sink.start();
+        if (!input || sink.error() != QAudio::NoError || sink.state() == QAudio::StoppedState) {
+            started_.set_value(false);
+            return;
+        }
+        const int frameBytes = format_.bytesPerFrame();
+        QByteArray buffer;
+        auto pump = [&] {
+            qsizetype free = sink.bytesFree();
+            free -= free % frameBytes;
+            if (free <= 0) return;
+            buffer.resize(free);
+            const qint64 n = source_->read(buffer.data(), free);
+            if (n > 0) input->write(buffer.constData(), n);
+        };
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, pump);
+        pump();
+        timer.start(kPumpMs);
+        started_.set_value(true);
+        exec();
+        timer.stop();
+        sink.stop();
+    }
+
+private:
+    static constexpr int kPumpMs = 5;
+
+    const QAudioDevice device_;
+    const QAudioFormat format_;
+    QIODevice* const source_;
+    std::promise<bool> started_;
+};
+
 class SinkOutput : public AudioOutput {
 public:
-    explicit SinkOutput(const QAudioDevice& device) : device_(device), format_(ChooseFormat(device))
-    {
-        thread_.setObjectName("tanvo-audio");
-        context_.moveToThread(&thread_);
-    }
+    explicit SinkOutput(const QAudioDevice& device) : device_(device), format_(ChooseFormat(device)) {}
 
     ~SinkOutput() override
     {
-        if (thread_.isRunning()) {
-            QMetaObject::invokeMethod(&context_, [this] { Stop(); }, Qt::BlockingQueuedConnection);
-            thread_.quit();
-            thread_.wait();
+        if (thread_) {
+            thread_->quit();
+            thread_->wait();
         }
     }
 
@@ -65,66 +111,21 @@ public:
 
     bool Start(QIODevice* source) override
     {
-        if (started_) return true;
-        thread_.start();
-        QMetaObject::invokeMethod(
-            &context_, [&] { started_ = StartInThread(source); }, Qt::BlockingQueuedConnection);
-        return started_;
-    }
-
-private:
-    bool StartInThread(QIODevice* source)
-    {
-        sink_ = new QAudioSink(device_, format_);
-        sink_->setBufferSize(format_.bytesForDuration(kOutputBufferMs * 1000));
-        sinkInput_ = sink_->start();
-        if (!sinkInput_ || sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
-            Stop();
+        if (thread_) return true;
+        auto thread = std::make_unique<SinkThread>(device_, format_, source);
+        thread->start();
+        if (!thread->Started()) {
+            thread->wait();
             return false;
         }
-        source_ = source;
-        pump_ = new QTimer;
-        pump_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(pump_, &QTimer::timeout, [this] { Pump(); });
-        Pump();
-        pump_->start(kPumpMs);
+        thread_ = std::move(thread);
         return true;
     }
 
-    void Pump()
-    {
-        const int frameBytes = format_.bytesPerFrame();
-        qsizetype free = sink_->bytesFree();
-        free -= free % frameBytes;
-        if (free <= 0) return;
-        buffer_.resize(free);
-        const qint64 n = source_->read(buffer_.data(), free);
-        if (n > 0) sinkInput_->write(buffer_.constData(), n);
-    }
-
-    void Stop()
-    {
-        delete pump_;
-        pump_ = nullptr;
-        if (sink_) sink_->stop();
-        delete sink_;
-        sink_ = nullptr;
-        sinkInput_ = nullptr;
-    }
-
-    static constexpr int kPumpMs = 5;
-
+private:
     QAudioDevice device_;
     QAudioFormat format_;
-    QThread thread_;
-    QObject context_;  // lives in thread_: runs the sink's calls there
-    bool started_ = false;
-    // Used only in thread_:
-    QAudioSink* sink_ = nullptr;
-    QIODevice* sinkInput_ = nullptr;
-    QIODevice* source_ = nullptr;
-    QTimer* pump_ = nullptr;
-    QByteArray buffer_;
+    std::unique_ptr<SinkThread> thread_;
 };
 
 }  // namespace
