@@ -80,6 +80,20 @@ TEST_F(SerialPortTest, OutputSendsEachByteUnchanged)
     EXPECT_EQ(pty.Read(kBinary.size()), kBinary);
 }
 
+// With nobody reading the device its buffer fills; Output still returns at
+// once and what it could not hand over follows, in order, once it drains.
+TEST_F(SerialPortTest, OutputNeverWaitsForTheDevice)
+{
+    OpenPort();
+    std::vector<uint8_t> sent;
+    for (int i = 0; i < 200000; ++i) sent.push_back(static_cast<uint8_t>(i * 7));
+    // More than the pty holds: a blocking write would hang here.
+    for (uint8_t b : sent) port->Output(b);
+    const std::vector<uint8_t> got = pty.Read(sent.size(), 10000);
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent);
+}
+
 TEST_F(SerialPortTest, LineIsSetTo2400Baud8N1Raw)
 {
     OpenPort();
