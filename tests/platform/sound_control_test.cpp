@@ -361,6 +361,35 @@ TEST_F(SoundControlTest, SoundsAtOtherRatesKeepPitchLevelAndLength)
     for (size_t i = 4802; i < 5000; ++i) ASSERT_EQ(got[2 * i], 0.0) << i;
 }
 
+// Each playback loads its sound set again and nothing is released: loading
+// an unchanged file again must not take the memory of its samples again,
+// while a file that has changed is read afresh.
+TEST_F(SoundControlTest, ReloadingAnUnchangedFileSharesItsSamples)
+{
+    UseOutput(MakeFormat(QAudioFormat::Int16, 48000, 2));
+    control->InitializeSound();
+    const std::string path = WriteFile("dong1.wav", Wav(WavSpec{}, std::vector<double>(1000, 0.25)));
+    const int32_t first = control->CreateStaticSound(path);
+    const size_t bytes = control->SoundBytes();
+    int32_t last = first;
+    for (int i = 0; i < 100; ++i) {
+        const int32_t index = control->CreateStaticSound(path);
+        EXPECT_EQ(index, last + 1);
+        last = index;
+    }
+    EXPECT_EQ(control->SoundBytes(), bytes);
+    control->PlayStaticSound(last, 0);
+    EXPECT_EQ(out->Pull(1)[0], 0.25);
+    out->Pull(1000);
+
+    WriteFile("dong1.wav", Wav(WavSpec{}, std::vector<double>(500, -0.5)));
+    const int32_t changed = control->CreateStaticSound(path);
+    EXPECT_GT(control->SoundBytes(), bytes);
+    control->PlayStaticSound(changed, 0);
+    control->PlayStaticSound(first, 0);
+    EXPECT_EQ(out->Pull(1)[0], -0.25);
+}
+
 TEST_F(SoundControlTest, UnknownIndicesDoNothing)
 {
     UseOutput(MakeFormat(QAudioFormat::Int16, 48000, 2));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/sound/wav_reader.h"
 
@@ -70,6 +71,16 @@ void Mixer::SetOutputRate(int rate)
         v.position = 0;
         v.sounding = false;
     }
+}
+
+size_t Mixer::SampleBytes() const
+{
+    std::lock_guard lock(mutex_);
+    std::set<const Samples*> seen;
+    size_t bytes = 0;
+    for (const Voice& v : voices_)
+        if (seen.insert(v.samples.get()).second) bytes += v.samples->stereo.size() * sizeof(float);
+    return bytes;
 }
 
 void Mixer::Mix(float* stereo, size_t frames)

@@ -25,6 +25,9 @@ public:
     void SetOutputRate(int rate);
     int OutputRate() const;
 
+    // Bytes held by the distinct sample buffers.
+    size_t SampleBytes() const;
+
     // Fills `frames` stereo frames with the sum of the sounding voices.
     void Mix(float* stereo, size_t frames);
 

@@ -1,5 +1,7 @@
 #include "platform/sound/mixer_sound_control.h"
 
+#include <sys/stat.h>
+
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
@@ -105,8 +107,18 @@ int32_t MixerSoundControl::InitializeSound()
 
 int32_t MixerSoundControl::CreateStaticSound(const std::string& path)
 {
+    struct stat st {};
+    const bool found = ::stat(path.c_str(), &st) == 0;
+    const int64_t modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (found) {
+        auto it = loaded_.find(path);
+        if (it != loaded_.end() && it->second.size == st.st_size && it->second.modifiedNs == modified)
+            return mixer_.Duplicate(it->second.index);
+    }
     DecodedSound sound = ReadWavFile(path);
-    return mixer_.Add(std::move(sound.stereo), sound.sampleRate);
+    const int32_t index = mixer_.Add(std::move(sound.stereo), sound.sampleRate);
+    if (found) loaded_[path] = {static_cast<int64_t>(st.st_size), modified, index};
+    return index;
 }
 
 int32_t MixerSoundControl::DuplicateStaticSound(int32_t index) { return mixer_.Duplicate(index); }

@@ -2,6 +2,7 @@
 // The sound control: our own mixer on QAudioSink with every sound decoded
 // once into memory, so that a play starts a voice at once.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,9 @@ public:
     // start. Once started, further calls do nothing.
     int32_t InitializeSound() override;
     // Raises errFileNotFound or kErrBadSoundFile, naming the file, when the
-    // file cannot be read or is not a WAV sound.
+    // file cannot be read or is not a WAV sound. Every sound set is loaded
+    // again for each playback and no sound is released, so a file loaded
+    // before and unchanged since shares the samples decoded then.
     int32_t CreateStaticSound(const std::string& path) override;
     // 0 for an unknown index.
     int32_t DuplicateStaticSound(int32_t index) override;
@@ -35,10 +38,18 @@ public:
     // plays once whatever the loop flag.
     int32_t PlayStaticSound(int32_t index, int32_t loop) override;
 
-    bool Started() const { return output_ != nullptr; }
+    // Memory the decoded samples take.
+    size_t SoundBytes() const { return mixer_.SampleBytes(); }
 
 private:
+    struct Loaded {
+        int64_t size;
+        int64_t modifiedNs;
+        int32_t index;
+    };
+
     OutputFactory openOutput_;
+    std::map<std::string, Loaded> loaded_;
     intptr_t window_ = 0;
     Mixer mixer_;
     std::unique_ptr<MixerSource> source_;
