@@ -43,7 +43,7 @@ void Put32(std::vector<uint8_t>& b, uint32_t v)
 }
 void PutId(std::vector<uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
 
-struct WavSpec {
+struct WavLayout {
     uint16_t tag = 1;  // 1 PCM, 3 float
     uint16_t channels = 1;
     uint32_t rate = 48000;
@@ -53,8 +53,8 @@ struct WavSpec {
     bool longFormat = false;          // a format header with cbSize 0
 };
 
-// Samples in [-1, 1], interleaved, encoded as the spec says.
-std::vector<uint8_t> Encode(const WavSpec& s, const std::vector<double>& samples)
+// Samples in [-1, 1], interleaved, encoded in the layout given.
+std::vector<uint8_t> Encode(const WavLayout& s, const std::vector<double>& samples)
 {
     std::vector<uint8_t> b;
     for (double v : samples) {
@@ -74,7 +74,7 @@ std::vector<uint8_t> Encode(const WavSpec& s, const std::vector<double>& samples
     return b;
 }
 
-std::vector<uint8_t> Wav(const WavSpec& s, const std::vector<uint8_t>& data)
+std::vector<uint8_t> Wav(const WavLayout& s, const std::vector<uint8_t>& data)
 {
     std::vector<uint8_t> fmt;
     Put16(fmt, s.extensible ? 0xFFFE : s.tag);
@@ -114,7 +114,7 @@ std::vector<uint8_t> Wav(const WavSpec& s, const std::vector<uint8_t>& data)
     return file;
 }
 
-std::vector<uint8_t> Wav(const WavSpec& s, const std::vector<double>& samples) { return Wav(s, Encode(s, samples)); }
+std::vector<uint8_t> Wav(const WavLayout& s, const std::vector<double>& samples) { return Wav(s, Encode(s, samples)); }
 
 // --- An output that keeps what it is given ------------------------------
 
@@ -203,9 +203,9 @@ protected:
         return path;
     }
 
-    int32_t Load(const std::string& name, const WavSpec& spec, const std::vector<double>& samples)
+    int32_t Load(const std::string& name, const WavLayout& layout, const std::vector<double>& samples)
     {
-        return control->CreateStaticSound(WriteFile(name, Wav(spec, samples)));
+        return control->CreateStaticSound(WriteFile(name, Wav(layout, samples)));
     }
 
     fs::path dir;
@@ -282,10 +282,10 @@ TEST_P(SoundMixFormatTest, VoicesMixIntoTheOutputFormat)
     const FormatCase& c = GetParam();
     UseOutput(MakeFormat(c.sample, 44100, c.channels));
     control->InitializeSound();
-    WavSpec stereo;
+    WavLayout stereo;
     stereo.channels = 2;
     stereo.rate = 44100;
-    WavSpec mono;
+    WavLayout mono;
     mono.rate = 44100;
     const int32_t a = Load("a.wav", stereo, {0.5, -0.25, 0.5, -0.25});
     const int32_t b = Load("b.wav", mono, {0.25, 0.25});
@@ -330,15 +330,15 @@ INSTANTIATE_TEST_SUITE_P(Outputs, SoundMixFormatTest,
 TEST_F(SoundControlTest, SoundsAtOtherRatesKeepPitchLevelAndLength)
 {
     UseOutput(MakeFormat(QAudioFormat::Float, 48000, 2));
-    WavSpec spec;
-    spec.rate = 24000;
+    WavLayout layout;
+    layout.rate = 24000;
     std::vector<double> tone;
     for (int i = 0; i < 2400; ++i) tone.push_back(0.5 * std::sin(2 * M_PI * 1000.0 * i / 24000.0));
-    const int32_t early = Load("tone.wav", spec, tone);
+    const int32_t early = Load("tone.wav", layout, tone);
     const int32_t earlyCopy = control->DuplicateStaticSound(early);
     control->InitializeSound();
-    spec.rate = 44100;
-    const int32_t late = Load("level.wav", spec, std::vector<double>(4410, 0.25));
+    layout.rate = 44100;
+    const int32_t late = Load("level.wav", layout, std::vector<double>(4410, 0.25));
 
     for (int32_t index : {early, earlyCopy}) {
         control->PlayStaticSound(index, 0);
@@ -368,7 +368,7 @@ TEST_F(SoundControlTest, ReloadingAnUnchangedFileSharesItsSamples)
 {
     UseOutput(MakeFormat(QAudioFormat::Int16, 48000, 2));
     control->InitializeSound();
-    const std::string path = WriteFile("dong1.wav", Wav(WavSpec{}, std::vector<double>(1000, 0.25)));
+    const std::string path = WriteFile("dong1.wav", Wav(WavLayout{}, std::vector<double>(1000, 0.25)));
     const int32_t first = control->CreateStaticSound(path);
     const size_t bytes = control->SoundBytes();
     int32_t last = first;
@@ -382,7 +382,7 @@ TEST_F(SoundControlTest, ReloadingAnUnchangedFileSharesItsSamples)
     EXPECT_EQ(out->Pull(1)[0], 0.25);
     out->Pull(1000);
 
-    WriteFile("dong1.wav", Wav(WavSpec{}, std::vector<double>(500, -0.5)));
+    WriteFile("dong1.wav", Wav(WavLayout{}, std::vector<double>(500, -0.5)));
     const int32_t changed = control->CreateStaticSound(path);
     EXPECT_GT(control->SoundBytes(), bytes);
     control->PlayStaticSound(changed, 0);
@@ -455,7 +455,7 @@ TEST_F(SoundControlTest, NoDeviceGivesTheSoundDeviceError)
 
 struct DecodeCase {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
@@ -464,39 +464,39 @@ class WavDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(WavDecodeTest, DecodesEverySampleExactly)
 {
-    const WavSpec& spec = GetParam().spec;
+    const WavLayout& layout = GetParam().layout;
     // Values every format holds exactly, full scale negative included.
     const std::vector<double> left = {0.5, -0.5, 0.25, -1.0, 0.0, 0.75};
     const std::vector<double> right = {-0.25, 0.75, 0.0, 0.5, -0.5, -1.0};
     std::vector<double> samples;
     for (size_t i = 0; i < left.size(); ++i) {
         samples.push_back(left[i]);
-        if (spec.channels == 2) samples.push_back(right[i]);
+        if (layout.channels == 2) samples.push_back(right[i]);
     }
-    const platform::DecodedSound sound = DecodeWav(Wav(spec, samples));
-    EXPECT_EQ(sound.sampleRate, static_cast<int>(spec.rate));
+    const platform::DecodedSound sound = DecodeWav(Wav(layout, samples));
+    EXPECT_EQ(sound.sampleRate, static_cast<int>(layout.rate));
     ASSERT_EQ(sound.Frames(), left.size());
     for (size_t i = 0; i < left.size(); ++i) {
         EXPECT_EQ(sound.stereo[2 * i], left[i]) << "frame " << i;
-        EXPECT_EQ(sound.stereo[2 * i + 1], spec.channels == 2 ? right[i] : left[i]) << "frame " << i;
+        EXPECT_EQ(sound.stereo[2 * i + 1], layout.channels == 2 ? right[i] : left[i]) << "frame " << i;
     }
 }
 
-WavSpec Spec(uint16_t tag, uint16_t bits, uint16_t channels, uint32_t rate = 44100)
+WavLayout Layout(uint16_t tag, uint16_t bits, uint16_t channels, uint32_t rate = 44100)
 {
-    WavSpec s;
+    WavLayout s;
     s.tag = tag;
     s.bits = bits;
     s.channels = channels;
     s.rate = rate;
     return s;
 }
-WavSpec Extensible(WavSpec s)
+WavLayout Extensible(WavLayout s)
 {
     s.extensible = true;
     return s;
 }
-WavSpec WithOddChunk(WavSpec s)
+WavLayout WithOddChunk(WavLayout s)
 {
     s.oddChunkBeforeData = true;
     s.longFormat = true;
@@ -505,17 +505,17 @@ WavSpec WithOddChunk(WavSpec s)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, WavDecodeTest,
-    ::testing::Values(DecodeCase{"Pcm8Mono", Spec(1, 8, 1, 11025)}, DecodeCase{"Pcm8Stereo", Spec(1, 8, 2)},
-                      DecodeCase{"Pcm16Mono", Spec(1, 16, 1)}, DecodeCase{"Pcm16Stereo", Spec(1, 16, 2, 48000)},
-                      DecodeCase{"Pcm24Mono", Spec(1, 24, 1, 96000)}, DecodeCase{"Pcm24Stereo", Spec(1, 24, 2)},
-                      DecodeCase{"Pcm32Mono", Spec(1, 32, 1)}, DecodeCase{"Pcm32Stereo", Spec(1, 32, 2)},
-                      DecodeCase{"Float32Mono", Spec(3, 32, 1)}, DecodeCase{"Float32Stereo", Spec(3, 32, 2, 22050)},
-                      DecodeCase{"ExtensiblePcm24", Extensible(Spec(1, 24, 2))},
-                      DecodeCase{"ExtensibleFloat", Extensible(Spec(3, 32, 1))},
-                      DecodeCase{"Pcm8OddChunkAndPad", WithOddChunk(Spec(1, 8, 1))}),
+    ::testing::Values(DecodeCase{"Pcm8Mono", Layout(1, 8, 1, 11025)}, DecodeCase{"Pcm8Stereo", Layout(1, 8, 2)},
+                      DecodeCase{"Pcm16Mono", Layout(1, 16, 1)}, DecodeCase{"Pcm16Stereo", Layout(1, 16, 2, 48000)},
+                      DecodeCase{"Pcm24Mono", Layout(1, 24, 1, 96000)}, DecodeCase{"Pcm24Stereo", Layout(1, 24, 2)},
+                      DecodeCase{"Pcm32Mono", Layout(1, 32, 1)}, DecodeCase{"Pcm32Stereo", Layout(1, 32, 2)},
+                      DecodeCase{"Float32Mono", Layout(3, 32, 1)}, DecodeCase{"Float32Stereo", Layout(3, 32, 2, 22050)},
+                      DecodeCase{"ExtensiblePcm24", Extensible(Layout(1, 24, 2))},
+                      DecodeCase{"ExtensibleFloat", Extensible(Layout(3, 32, 1))},
+                      DecodeCase{"Pcm8OddChunkAndPad", WithOddChunk(Layout(1, 8, 1))}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<uint8_t> Good() { return Wav(Spec(1, 16, 2), std::vector<double>(8, 0.5)); }
+std::vector<uint8_t> Good() { return Wav(Layout(1, 16, 2), std::vector<double>(8, 0.5)); }
 
 std::vector<uint8_t> Patched(size_t offset, std::vector<uint8_t> bytes)
 {
@@ -597,8 +597,8 @@ TEST_F(SoundControlTest, UnreadableFilesGiveFileNotFound)
 // either in a sound or in the reader's error, never outside the file.
 TEST(WavDamage, CutsAndDamagedBytesNeverReadOutsideTheFile)
 {
-    WavSpec spec = WithOddChunk(Spec(1, 24, 2));
-    const std::vector<uint8_t> good = Wav(spec, std::vector<double>(20, -0.5));
+    WavLayout layout = WithOddChunk(Layout(1, 24, 2));
+    const std::vector<uint8_t> good = Wav(layout, std::vector<double>(20, -0.5));
     for (size_t n = 0; n < good.size(); ++n)
         EXPECT_THROW(DecodeWav(std::vector<uint8_t>(good.begin(), good.begin() + n)), platform::WavError) << n;
 
@@ -734,7 +734,7 @@ TEST_F(SoundControlTest, PlaysOnARealDeviceWithoutTheEventLoop)
     }
     std::vector<double> tone;
     for (int i = 0; i < 48000 / 2; ++i) tone.push_back(0.5 * std::sin(2 * M_PI * 440.0 * i / 48000.0));
-    const int32_t bell = sound->CreateStaticSound(WriteFile("tone.wav", Wav(Spec(1, 16, 1, 48000), tone)));
+    const int32_t bell = sound->CreateStaticSound(WriteFile("tone.wav", Wav(Layout(1, 16, 1, 48000), tone)));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     // Busy-wait as the program's playback does: no event loop runs here.
