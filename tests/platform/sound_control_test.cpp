@@ -630,7 +630,9 @@ public:
         if (!::mkdtemp(pattern)) return;
         dir_ = pattern;
         socket_ = dir_ + "/native";
-        pid_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+        // Should the test die before it stops them, the recorder ends by its
+        // time limit and the server once it has no clients.
+        pid_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=10", "--use-pid-file=no",
                       "--disable-shm", "--load=module-native-protocol-unix socket=" + socket_ + " auth-anonymous=1",
                       "--load=module-null-sink sink_name=tanvo_test rate=48000"},
                      "/dev/null");
@@ -709,8 +711,8 @@ TEST_F(SoundControlTest, PlaysOnARealDeviceWithoutTheEventLoop)
     // Record the sink first: an idle null sink only starts to run in small
     // steps once something listens to it.
     const std::string recording = pulse.Dir() + "/monitor.raw";
-    const pid_t parec = pulse.Spawn({"parec", "-d", "tanvo_test.monitor", "--raw", "--format=s16le", "--rate=48000",
-                                     "--channels=1", "--latency-msec=10"},
+    const pid_t parec = pulse.Spawn({"timeout", "30", "parec", "-d", "tanvo_test.monitor", "--raw", "--format=s16le",
+                                     "--rate=48000", "--channels=1", "--latency-msec=10"},
                                     recording);
     auto recorded = [&] {
         std::error_code ec;
