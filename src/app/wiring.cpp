@@ -18,6 +18,7 @@
 #include "files/tanvo_file.h"
 #include "methods/methods.h"
 #include "playback/bell_sounds.h"
+#include "playback/sound_dialog.h"
 #include "print/print.h"
 #include "recording/interface.h"
 #include "recording/recording.h"
@@ -100,6 +101,8 @@ void WireForms(Program& p)
     p.FormStats.Unload = [&p] { FormStats_Form_Unload(p); };
 
     WireSettingsDialog(p);
+    WireRecordingForms(p);
+    WireSoundDialog(p);
 }
 
 }  // namespace tanvo
