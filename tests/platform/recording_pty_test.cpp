@@ -33,6 +33,7 @@ struct PtyRig {
         program = std::make_unique<Program>(platform, Paths{folder.Path()});
         program->MSComm1 = platform::MakeSerialPort();
         program->TimeOutMs = 1000;
+        program->FaultThreshold = 50;  // as the settings dialog's OK leaves it
         program->SettingsDialog.chkMBI.SetTicked(true);
         program->TanvoIFB = kind == Kind::OwnBox;
         if (open) {
@@ -85,6 +86,14 @@ TEST_F(RecordingPty, SingleTouchEndsAtTheTimeOutSortedIntoRows)
 {
     PtyRig rig(Kind::Mbi);
     rig.Rounds(6, 12, 40);
+    // The blow list as the recording left it: the statistics' unevenness
+    // sorts the rows by time and back, which refills it from the rows.
+    std::vector<int32_t> stamps;
+    rig.eachYield = [&] {
+        Program& q = rig.p();
+        if (stamps.empty() && q.Form1.frmstats.picStats.Visible())
+            for (int k = 1; k <= q.BlowCount; ++k) stamps.push_back(q.DingArray(k).time);
+    };
     rig.sim.Start();
     rig.p().Form1.mnuRecB.Choose();
     ASSERT_FALSE(rig.ranAway);
@@ -95,12 +104,13 @@ TEST_F(RecordingPty, SingleTouchEndsAtTheTimeOutSortedIntoRows)
     EXPECT_EQ(p.NoOfRows, 12);
     for (int r = 1; r <= 12; ++r) EXPECT_EQ(rig.Row(r), "123456") << r;
     // Each blow stamped close to its sending (the fit has made the rows
-    // relative; the blow list keeps the stamps). The bound leaves room for a
+    // relative; the blow list held the stamps until the statistics). The bound leaves room for a
     // loaded machine; the benchmark measures the real spread.
     std::vector<uint32_t> sent = rig.sim.SendTimes();
     ASSERT_EQ(sent.size(), 72u);
+    ASSERT_EQ(stamps.size(), 72u);
     for (int k = 0; k < 72; ++k)
-        EXPECT_NEAR(static_cast<double>(p.DingArray(k + 1).time), static_cast<double>(sent[static_cast<size_t>(k)]), 30.0);
+        EXPECT_NEAR(static_cast<double>(stamps[static_cast<size_t>(k)]), static_cast<double>(sent[static_cast<size_t>(k)]), 30.0);
     // Ended by the time-out, not held open.
     EXPECT_LT(platform::MonotonicMilliseconds() - sent.back(), 5000u);
     EXPECT_TRUE(rig.platform.messages.empty());

@@ -140,6 +140,7 @@ struct InterfaceRig {
             if (eachYield) eachYield();
         };
         t.p().TimeOutMs = 2000;
+        t.p().FaultThreshold = 50;  // as the settings dialog's OK leaves it
     }
     Program& p() { return t.p(); }
     FakePlatform& platform() { return t.platform; }

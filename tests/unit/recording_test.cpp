@@ -51,8 +51,12 @@ TEST(RecordTouch, TimeOutEndsTheTouchWithEveryBlowInOrder)
     uint32_t t0 = rig.Now() + 1000;
     RingRounds(*rig.port, t0, 6, 12, 200);
     bool lockedWhileRecording = true;
+    // The blow list as the recording left it: the statistics' unevenness
+    // sorts the rows by time and back, which refills it from the rows.
+    std::vector<BlowRecord> recorded;
     rig.eachYield = [&] {
         MainForm& f = p.Form1;
+        if (recorded.empty() && f.frmstats.picStats.Visible()) recorded = rig.Blows();
         lockedWhileRecording = lockedWhileRecording && rig.MenusDisabled() && !f.VScroll.Visible() && !f.HScroll.Visible() &&
                                !f.chkShading.Visible() && !f.Picture1.Visible();
     };
@@ -62,10 +66,11 @@ TEST(RecordTouch, TimeOutEndsTheTouchWithEveryBlowInOrder)
     EXPECT_FALSE(rig.ranAway);
     EXPECT_TRUE(lockedWhileRecording);
     ASSERT_EQ(p.BlowCount, 72);
-    EXPECT_EQ(p.DingArray(1).bell, '1');
-    EXPECT_NEAR(p.DingArray(1).time, t0, 5);
-    EXPECT_EQ(p.DingArray(72).bell, '6');
-    EXPECT_NEAR(p.DingArray(72).time, t0 + 71 * 200, 5);
+    ASSERT_EQ(recorded.size(), 72u);
+    EXPECT_EQ(recorded[0].bell, '1');
+    EXPECT_NEAR(recorded[0].time, t0, 5);
+    EXPECT_EQ(recorded[71].bell, '6');
+    EXPECT_NEAR(recorded[71].time, t0 + 71 * 200, 5);
     EXPECT_TRUE(p.DingArray(73).Empty());
     // The time-out: more than 2 s after the last blow, less than 3.
     EXPECT_GT(rig.Now(), t0 + 71 * 200 + 2000);
