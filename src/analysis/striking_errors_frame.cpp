@@ -11,6 +11,7 @@ constexpr int kLineTwips = 15;
 constexpr int kTickLength = 60;
 constexpr int kLabelGap = 15;
 constexpr int kLabelHeight = 200;
+constexpr int kWideLabel = 600;  // room for "120 ms"
 
 forms::Font ScaleFont()
 {
@@ -57,11 +58,14 @@ ChartScale::ChartScale(forms::Form& owner, forms::Control& container, const std:
     for (int i = 0; i < ticks; ++i) {
         const int y = top + kScaleTickStep * i;
         AddPart(parts, owner, container, name, axisX - kTickLength, y, kTickLength, kLineTwips).SetBackColor(forms::kWindowText);
-        const int labelWidth = axisX - kTickLength - kLabelGap > 600 ? 600 : axisX - kTickLength - kLabelGap;
-        forms::Label& text = AddPart(parts, owner, container, name, axisX - kTickLength - kLabelGap - labelWidth,
-                                     y - kLabelHeight / 2, labelWidth, kLabelHeight);
-        text.SetCaption(labelsTopDown[static_cast<size_t>(i)]);
-        text.SetAlignment(forms::Alignment::Right);
+        const std::string& caption = labelsTopDown[static_cast<size_t>(i)];
+        const int room = axisX - kTickLength - kLabelGap;
+        const bool beside = caption.size() > 3 && room < kWideLabel;
+        const int labelWidth = beside || room > kWideLabel ? kWideLabel : room;
+        const int left = beside ? axisX + kTickLength : axisX - kTickLength - kLabelGap - labelWidth;
+        forms::Label& text = AddPart(parts, owner, container, name, left, y - kLabelHeight / 2, labelWidth, kLabelHeight);
+        text.SetCaption(caption);
+        text.SetAlignment(beside ? forms::Alignment::Left : forms::Alignment::Right);
         text.SetFont(ScaleFont());
     }
 }

@@ -23,7 +23,8 @@ inline constexpr int kScaleTickStep = 440;
 
 // A vertical axis of seven ticks 440 twips apart, labelled from the top down,
 // with a zero line across the bars. Made of thin labels, so that it needs no
-// drawing of its own.
+// drawing of its own. Where the axis stands too near the left edge for the
+// top label with its unit, that label stands right of the axis.
 struct ChartScale {
     ChartScale(forms::Form& owner, forms::Control& container, const std::string& name, int axisX, int top,
                int zeroY, int zeroLineLength, const std::vector<std::string>& labelsTopDown);

@@ -33,7 +33,9 @@ void DrawRowGraphFrame(forms::PictureBox& pic)
     for (size_t i = 0; i < labels.size(); ++i) {
         const int y = kGraphZeroY - kScaleTickStep * static_cast<int>(i);
         pic.Line(kGraphLeft - 70, y, kGraphLeft, y);
-        pic.SetCurrentX(kGraphLeft - 85 - pic.TextWidth(labels[i]));
+        // A label too wide for the margin (the one with the unit) stands right of the axis.
+        const double width = pic.TextWidth(labels[i]);
+        pic.SetCurrentX(width > kGraphLeft - 100 ? kGraphLeft + 70 : kGraphLeft - 85 - width);
         pic.SetCurrentY(y - pic.TextHeight(labels[i]) / 2);
         pic.Print(labels[i]);
     }

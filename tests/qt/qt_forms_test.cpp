@@ -109,6 +109,7 @@ private slots:
     void pictureBoxPaintsInItsScale();
     void pictureBoxMouseInItsScale();
     void keyPreviewSeesKeysFirst();
+    void keyHandlerThatShowsADialogRunsOnce();
     void menuShortcutWinsOverTheTextField();
     void modalShowReturnsOnceHidden();
     void timerFollowsEnabledAndInterval();
@@ -465,6 +466,32 @@ void QtFormsTest::keyPreviewSeesKeysFirst()
     };
     key(Qt::Key_T);
     QCOMPARE(h.form.txtA.Text(), std::string("1e32T"));
+}
+
+void QtFormsTest::keyHandlerThatShowsADialogRunsOnce()
+{
+    // Alt with a bell key asks for the range in a modal dialog; once that
+    // closes, the same key must not reach the handler again.
+    Harness h;
+    TestForm dialog(h.platform);
+    h.platform.Attach(dialog);
+    int runs = 0;
+    h.form.SetKeyPreview(true);
+    h.form.KeyDown = [&](int16_t& code, int16_t shift) {
+        if (code != 51 || shift != 4) return;
+        ++runs;
+        QTimer::singleShot(30, [&] { dialog.Hide(); });
+        dialog.Show(true);
+        // As under X11, where the window is active again only later.
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    };
+    h.Show();
+    h.form.cmdOK.SetFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), h.widget<QWidget>(h.form.cmdOK));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);
+    QTest::qWait(100);
+    QCOMPARE(runs, 1);
+    QVERIFY(!dialog.Visible());
 }
 
 void QtFormsTest::menuShortcutWinsOverTheTextField()

@@ -222,6 +222,7 @@ protected:
         }
         w->setAlignment(align);
         w->setWordWrap(!label_.AutoSize());
+        w->setFrameShape(label_.Border() ? QFrame::Box : QFrame::NoFrame);
         if (label_.AutoSize()) w->adjustSize();
     }
 
@@ -661,6 +662,11 @@ void ControlViewBase::Focus(forms::Control&)
     if (widget) widget->setFocus(Qt::OtherFocusReason);
 }
 
+void ControlViewBase::Raise(forms::Control&)
+{
+    if (widget) widget->raise();
+}
+
 void ControlViewBase::SyncCommon()
 {
     if (!widget) return;
@@ -928,6 +934,11 @@ void FormHost::Show(bool modal)
     loops_.erase(std::remove(loops_.begin(), loops_.end(), &loop), loops_.end());
 }
 
+void FormHost::Raise(forms::Form&)
+{
+    if (window) window->raise();
+}
+
 void FormHost::Hide()
 {
     window->hide();
@@ -1174,7 +1185,10 @@ void Hub::ValidateLeaving(FormHost& host, forms::TextBox& box)
 
 bool Hub::OnKeyPress(QWidget* receiver, QKeyEvent& event)
 {
+    if (&event == handledKey && handledKeyAt && handledKeyAt != receiver && receiver->isAncestorOf(handledKeyAt)) return false;
     if (closing || !FirstDelivery(receiver)) return false;
+    handledKey = &event;
+    handledKeyAt = receiver;
     // X11 and Wayland carry Num Lock as Mod2 in a real key event's state.
     if (event.nativeScanCode() != 0 && NativeModifiersKnown()) numLock = (event.nativeModifiers() & 0x10) != 0;
     FormHost* host = HostOfWindow(receiver->window());

@@ -64,6 +64,11 @@ public:
     bool closing = false;
     bool validating = false;
     std::optional<bool> numLock;
+    // The key press last handled and where: a handler that ran a modal
+    // dialog can leave the focus elsewhere, and the same event then travels
+    // on to the window, which must not handle it again.
+    const QKeyEvent* handledKey = nullptr;
+    QPointer<QWidget> handledKeyAt;
 
 private:
     void ValidateLeaving(FormHost& host, forms::TextBox& box);
@@ -80,6 +85,7 @@ public:
     ~ControlViewBase() override;
     void Refresh(forms::Control&) final;
     void Focus(forms::Control&) override;
+    void Raise(forms::Control&) override;
     void RefreshNow() { Refresh(control); }
 
     FormHost& host;
@@ -120,6 +126,7 @@ public:
     ~FormHost() override;
 
     void Refresh(forms::Form&) override;
+    void Raise(forms::Form&) override;
     void Show(bool modal);
     void Hide();
     // The window was closed by the user.
