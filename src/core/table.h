@@ -68,6 +68,9 @@ public:
     }
     T& operator()(long r, long c) { return cells_[Index(r, c)]; }
     const T& operator()(long r, long c) const { return cells_[Index(r, c)]; }
+    // The cells of one row, from the first column: one check for the row.
+    T* Row(long r) { return &cells_[Index(r, colLower_)]; }
+    const T* Row(long r) const { return &cells_[Index(r, colLower_)]; }
     long RowLower() const { return rowLower_; }
     long RowUpper() const { return rowUpper_; }
     long ColLower() const { return colLower_; }

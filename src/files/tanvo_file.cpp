@@ -1,20 +1,410 @@
 #include "files/tanvo_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <endian.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "analysis/alpha_beta.h"
 #include "app/program.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "display/blue_lines.h"
+#include "methods/methods.h"
+#include "touch/touch_files.h"
 
 namespace tanvo {
 
-void mnuOpenT_Click(Program&) {}
-void mnuSave_Click(Program&) {}
-void mnuExpCorr_Click(Program&) {}
-void AutoSave(Program&, const std::string&) {}
-void SaveDingArray(Program&) {}
-void ResetForOpen(Program&, bool) {}
-void LoadRingingData(Program&, int) {}
-std::string DatePart(Program&) { return {}; }
-std::string AutoSaveName(Program&, const std::string&) { return {}; }
-std::string DingArrayName(Program&) { return {}; }
-std::vector<uint8_t> EncodeRecords(int32_t, const std::vector<BlowRecord>&) { return {}; }
-void WriteFileReplacing(const std::string&, const std::vector<uint8_t>&) {}
+namespace {
+
+constexpr int kRecordSize = 5;
+constexpr int32_t kWrapSpan = 16777216;  // a 24-bit millisecond clock
+constexpr int32_t kWrapThreshold = 16770000;
+
+const char* const kTanvoFilter = "Tanvo files (*.tnv)|*.tnv";
+
+// The run-time error for a failed file operation, by the system's reason.
+[[noreturn]] void RaiseFileError(int err, const std::string& path)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: core::Raise(core::errPathNotFound, "Path not found: " + path);
+    case EACCES:
+    case EPERM:
+    case EROFS: core::Raise(core::errPermissionDenied, "Permission denied: " + path);
+    case ENOSPC:
+    case EDQUOT: core::Raise(core::errDiskFull, "Disk full: " + path);
+    default: core::Raise(core::errPathFileAccess, "Path/File access error: " + path + " (" + std::strerror(err) + ")");
+    }
+}
+
+void PutRecord(std::vector<uint8_t>& out, char bell, int32_t time)
+{
+    out.push_back(static_cast<uint8_t>(bell));
+    const auto t = static_cast<uint32_t>(time);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t >> (8 * i)));
+}
+
+int32_t TimeAt(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    uint32_t t = 0;
+    for (int i = 0; i < 4; ++i) t |= static_cast<uint32_t>(bytes[offset + 1 + static_cast<size_t>(i)]) << (8 * i);
+    return static_cast<int32_t>(t);
+}
+
+// Rows from 1 while place 1 holds a blow, places 1 to the number of bells.
+// Gives the records and the number of rows written.
+int CollectRows(const core::Table2<BlowRecord>& table, int lastRow, int bells, bool zeroForO, std::vector<BlowRecord>& records)
+{
+    int r = 1;
+    for (; r <= lastRow && !table(r, 1).Empty(); ++r) {
+        for (int q = 1; q <= bells; ++q) {
+            BlowRecord b = table(r, q);
+            if (zeroForO && (b.bell == 'O' || b.bell == 'o')) b.bell = '0';
+            records.push_back(b);
+        }
+    }
+    return r - 1;
+}
+
+// Writes a table as a ringing-data file; gives the rows written.
+int WriteTable(Program& p, const std::string& path, const core::Table2<BlowRecord>& table, int lastRow, bool zeroForO)
+{
+    std::vector<BlowRecord> records;
+    records.reserve(static_cast<size_t>(lastRow) * p.NoOfBells);
+    const int rows = CollectRows(table, lastRow, p.NoOfBells, zeroForO, records);
+    WriteFileReplacing(path, EncodeRecords(p.NoOfBells, records));
+    return rows;
+}
+
+std::string CaptionFor(const std::string& path) { return std::string(kProgramTitle) + "       " + path; }
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeRecords(int32_t headerTime, const std::vector<BlowRecord>& records)
+{
+    std::vector<uint8_t> out;
+    out.reserve((records.size() + 1) * kRecordSize);
+    PutRecord(out, '\0', headerTime);
+    for (const BlowRecord& b : records) PutRecord(out, b.bell, b.time);
+    return out;
+}
+
+void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) RaiseFileError(errno, path);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            RaiseFileError(err, path);
+        }
+        done += static_cast<size_t>(n);
+    }
+    // The replacement keeps the old file's permissions; a new file gets the
+    // usual ones. It must be on the disk before it replaces the old file.
+    struct stat old {};
+    mode_t mode;
+    if (::stat(path.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fsync(fd) != 0 || ::fchmod(fd, mode) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        RaiseFileError(err, path);
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        RaiseFileError(err, path);
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        RaiseFileError(err, path);
+    }
+}
+
+std::string DatePart(Program& p)
+{
+    const forms::Date d = p.platform.Today();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d_%02d_%02d", d.year % 100, d.month, d.day);
+    return text;
+}
+
+std::string AutoSaveName(Program& p, const std::string& name)
+{
+    return p.paths.In(name + "_" + DatePart(p) + "_" + std::to_string(p.FileSeq) + ".tnv");
+}
+
+std::string DingArrayName(Program& p)
+{
+    return p.paths.In("DingArray_" + DatePart(p) + "_" + std::to_string(p.FileSeq) + ".tnv");
+}
+
+void ResetForOpen(Program& p, bool emptyStageBox)
+{
+    p.Form1.lblSorted.SetVisible(false);
+    p.LeadLength = 20;
+    p.Form1.VScroll.SetLargeChange(20);
+    p.DiagramMode = false;
+    p.MethodName.clear();
+    p.ShowLeadEndPlaces = false;
+    p.Form1.VScroll.SetMin(1);
+    p.StatsDialog.txtStatsFrom.SetText("1");
+    p.StatsDialog.txtStatsTo.SetText("End");
+    if (emptyStageBox) p.SetMethodDialog.cmbNoOfChBells.SetText("");
+}
+
+void LoadRingingData(Program& p, int rowCount)
+{
+    MainForm& f = p.Form1;
+    for (int b = 1; b <= p.NoOfBells; ++b) p.ShowBellLine(b) = false;
+    f.chkShading.SetEnabled(false);
+    f.Picture1.Cls();
+    f.Frame1.SetVisible(false);
+    p.MsgBox(std::to_string(rowCount) + " rows of data read from disk", forms::MsgButtons::OK, "File read");
+    p.LowndesData = false;
+    for (forms::MenuItem* m : {&f.mnuA_D, &f.mnuSave, &f.mnuExpCSV, &f.mnuExpCSVLin, &f.mnuExpLowndes, &f.mnuExpCorr, &f.mnuSetMethod})
+        m->SetEnabled(true);
+    SetSettings(p);
+    f.SetCaption(CaptionFor(p.DataFileName));
+    p.DataFileName = core::ReplaceLast(p.DataFileName, 2, "vt");
+    if (FileExists(p.DataFileName) &&
+        p.MsgBox("OK to load touch information file?", forms::MsgButtons::YesNo, "") == forms::MsgResult::Yes) {
+        LoadTouchInfo(p);
+        p.MethodKnown = true;
+        p.HaveTouchInfo = true;
+    }
+    if (p.DiagramMode) {
+        const int step = p.NoOfBells <= 8 ? 300 : p.NoOfBells <= 10 ? 275 : 230;
+        for (int q = 1; q <= p.NoOfBells; ++q) {
+            const int32_t time = (q - 1) * step;
+            p.RingingData(0, q) = BlowRecord{BellSymbol(p, q), time};
+            p.FittedPositions(0, q) = FittedPosition{time + kLeftMargin, time + kLeftMargin};
+        }
+        if (p.Stage >= 1 && p.Stage <= 12) p.ShowBellLine(p.Stage) = true;
+        f.VScroll.SetValue(0);
+    } else {
+        f.VScroll.SetValue(1);
+    }
+    p.StatsStartRow = 1;
+    RunChosenFit(p);
+    f.VScroll.SetMax(p.NoOfRows < p.RowsOnScreen ? p.NoOfRows : p.NoOfRows - 20);
+    f.HScroll.SetValue(4000);
+    p.DataReady = true;
+    DrawBlueLines(p);
+    p.DoEvents();
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) RaiseFileError(errno, path);
+    struct stat info {};
+    std::vector<uint8_t> bytes(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0);
+    size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew, or is no regular file
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            RaiseFileError(err, path);
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
+}
+
+int PlaceRingingRecords(Program& p, const std::vector<uint8_t>& bytes)
+{
+    const size_t records = bytes.size() / kRecordSize;
+    const int bells = p.NoOfBells;
+    const uint8_t* next = bytes.data() + kRecordSize;  // record 2
+    const uint8_t* const end = bytes.data() + records * kRecordSize;
+    int32_t previous = records >= 2 ? TimeAt(bytes, kRecordSize) : 0;
+    bool wrapped = false;
+    int32_t placed = 0;
+    for (int r = 1;; ++r) {
+        BlowRecord* row = nullptr;
+        for (int q = 1; q <= bells;) {
+            if (next == end) {
+                p.BlowCount += placed;
+                return q == 1 ? r - 1 : r;
+            }
+            const uint8_t* record = next;
+            next += kRecordSize;
+            if (record[0] == 0) continue;  // takes no place
+            int32_t d;
+            std::memcpy(&d, record + 1, sizeof d);
+            d = static_cast<int32_t>(le32toh(static_cast<uint32_t>(d)));
+            if (static_cast<int64_t>(previous) - d > kWrapThreshold && previous > kWrapThreshold) wrapped = true;
+            if (!row) {
+                if (r > kMaxRingingRow) {
+                    p.BlowCount += placed;
+                    core::Raise(core::errSubscript, "the file holds more than " + std::to_string(kMaxRingingRow) + " rows");
+                }
+                row = p.RingingData.Row(r);
+            }
+            row[q - 1] = BlowRecord{static_cast<char>(record[0]), wrapped ? core::Add<int32_t>(kWrapSpan, d) : d};
+            previous = d;
+            ++placed;
+            ++q;
+        }
+    }
+}
+
+void mnuOpenT_Click(Program& p)
+{
+    try {
+        ResetForOpen(p, true);
+        if (!p.CommandLineOpen) {
+            forms::CommonDialog& d = p.CommonDialog1;
+            d.CancelError = true;
+            d.Flags = forms::kHideReadOnly | forms::kNoChangeDir | forms::kExplorer;
+            d.InitDir = p.paths.folder;
+            d.Filter = "Tanvo files (*.tnv)|*.tnv|All files (*.*)|*.*";
+            d.FileName = core::ReplaceNoCase(p.DataFileName, ".tvt", ".tnv");
+            d.ShowOpen();
+            p.DataFileName = d.FileName;
+        }
+        p.CommandLineOpen = false;
+        p.CallDialog.cmbOther.SetText("");
+
+        const std::string path = p.DataFileName;
+        if (!FileExists(path)) {
+            p.MsgBox("Cannot find " + path, forms::MsgButtons::OK, "");
+            return;
+        }
+        const std::vector<uint8_t> bytes = ReadWholeFile(path);
+
+        const int32_t bells = bytes.size() >= kRecordSize ? TimeAt(bytes, 0) : 0;
+        if (bells < 4 || bells > 12) {
+            p.MsgBox("Cannot analyse this data: wrong format", forms::MsgButtons::OK, "Analysis error");
+            return;
+        }
+        p.NoOfBells = static_cast<uint8_t>(bells);
+        ClearData(p);
+        p.BlowCount = 0;
+        const int rows = PlaceRingingRecords(p, bytes);
+        p.NoOfRows = core::Checked<int16_t>(rows);
+        p.StatsStartRow = 1;
+        LoadRingingData(p, rows);
+    } catch (const core::RuntimeError& e) {
+        if (e.Number() == core::errCancel) return;
+        p.MsgBox("Open .tnv file Error: " + e.Description(), forms::MsgButtons::OK, "");
+    } catch (const std::exception& e) {
+        p.MsgBox("Open .tnv file Error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+    }
+}
+
+void mnuSave_Click(Program& p)
+{
+    const std::string before = p.DataFileName;
+    try {
+        const std::string proposed = core::ReplaceLast(p.DataFileName, 3, "tnv");
+        if (p.LowndesData)
+            p.MsgBox("Use File/Export Lowndes to save as a Lowndes type file.\n\nData will be saved as a Tanvo data file\n"
+                     "unless you press Cancel at the next dialog.");
+        forms::CommonDialog& d = p.CommonDialog1;
+        d.CancelError = true;
+        d.Filter = kTanvoFilter;
+        d.Flags = forms::kOverwritePrompt;
+        d.FileName = proposed;
+        d.ShowSave();
+        p.DataFileName = d.FileName;
+        const int rows = WriteTable(p, p.DataFileName, p.RingingData, kMaxRingingRow, true);
+        p.MsgBox(std::to_string(rows) + " rows of data saved to disk", forms::MsgButtons::OK, "Data save");
+        p.Form1.SetCaption(CaptionFor(p.DataFileName));
+        if (p.HaveTouchInfo) SaveTouchInfo(p);
+        DrawBlueLines(p);
+        if (p.LowndesData) {
+            p.LowndesData = false;
+            for (int r = 1; r <= kMaxRingingRow && !p.RingingData(r, 1).Empty(); ++r)
+                for (int q = 1; q <= p.NoOfBells; ++q)
+                    if (p.RingingData(r, q).bell == 'O') p.RingingData(r, q).bell = '0';
+        }
+    } catch (const std::exception& e) {
+        if (core::ErrorNumberOf(e) == core::errCancel) {
+            p.DataFileName = before;
+            return;
+        }
+        p.MsgBox("File save error: " + core::DescriptionOf(e));
+    }
+}
+
+void mnuExpCorr_Click(Program& p)
+{
+    try {
+        forms::CommonDialog& d = p.CommonDialog1;
+        d.CancelError = true;
+        d.Filter = kTanvoFilter;
+        d.Flags = forms::kOverwritePrompt;
+        d.ShowSave();
+        p.DataFileName = d.FileName;
+        const int rows = WriteTable(p, p.DataFileName, p.CorrectedData, kMaxFittedRow, false);
+        p.MsgBox(std::to_string(rows) + " Tanvo-corrected rows of data saved to disk", forms::MsgButtons::OK, "Data save");
+    } catch (const std::exception& e) {
+        const int32_t number = core::ErrorNumberOf(e);
+        if (number == core::errCancel) return;
+        p.MsgBox("Error number: " + core::Str(number) + " " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+    }
+}
+
+void AutoSave(Program& p, const std::string& name)
+{
+    try {
+        p.DataFileName = AutoSaveName(p, name);
+        WriteTable(p, p.DataFileName, p.RingingData, kMaxRingingRow, false);
+        p.Form1.SetCaption(p.DataFileName);
+        if (p.HaveTouchInfo) SaveTouchInfo(p);
+    } catch (const std::exception& e) {
+        p.MsgBox("Error in AutoSave routine: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+    }
+}
+
+void SaveDingArray(Program& p)
+{
+    try {
+        p.DataFileName = DingArrayName(p);
+        std::vector<BlowRecord> records;
+        for (int i = 1; i <= kDingArraySize && !p.DingArray(i).Empty(); ++i) records.push_back(p.DingArray(i));
+        WriteFileReplacing(p.DataFileName, EncodeRecords(p.NoOfBells, records));
+    } catch (const std::exception& e) {
+        p.MsgBox("Error in SaveDingArray routine: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+    }
+}
 
 }  // namespace tanvo

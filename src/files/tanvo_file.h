@@ -27,6 +27,14 @@ std::string DatePart(Program& p);
 std::string AutoSaveName(Program& p, const std::string& name);
 std::string DingArrayName(Program& p);
 
+// The whole of a file; raises the run-time error of a failure.
+std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// Places the blows of ringing-data file bytes in the ringing table from row
+// 1, counting them in BlowCount; gives the rows read (a partial last row
+// counts). Records with a NUL bell take no place; one wrap of the interface
+// box's 24-bit clock is undone.
+int PlaceRingingRecords(Program& p, const std::vector<uint8_t>& bytes);
+
 // The bytes of a ringing-data file: the header record, then the records.
 std::vector<uint8_t> EncodeRecords(int32_t headerTime, const std::vector<BlowRecord>& records);
 // Writes bytes to path through a temporary file in the same folder renamed

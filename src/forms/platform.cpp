@@ -29,8 +29,8 @@ void CommonDialog::Show(bool save)
 
 std::string SerialDevicePath(const std::string& portText)
 {
-    if (portText.size() >= 3 && core::EqualsNoCase(portText.substr(0, 3), "COM") &&
-        (portText.size() == 3 || std::isdigit(static_cast<unsigned char>(portText[3])) || portText[3] == ' ')) {
+    // A text beginning "COM" names a serial port by its number.
+    if (portText.size() >= 3 && core::EqualsNoCase(portText.substr(0, 3), "COM")) {
         std::string digits = portText.substr(3);
         size_t i = 0;
         while (i < digits.size() && digits[i] == ' ') ++i;

@@ -1,0 +1,115 @@
+// Start-up: the automatic-save name, the command line, the help text and the
+// failure handling.
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "fake/test_program.h"
+#include "tnv_test_util.h"
+
+namespace tanvo::test {
+namespace {
+
+std::string Save(const TestProgram& t, int n) { return t.folder.File("Tanvo_26_12_27_" + std::to_string(n) + ".tnv"); }
+
+TEST(Startup, AutoSaveNameIsTheFirstFreeNumberOfTheDay)
+{
+    struct Case {
+        std::vector<int> present;
+        int expected;
+    };
+    for (const Case& c : {Case{{}, 1}, Case{{1, 2, 3}, 4}, Case{{1, 3}, 2}, Case{{2}, 1}}) {
+        TestProgram t;
+        for (int n : c.present) WriteBytes(Save(t, n), {});
+        Form_Load(t.p(), "");
+        EXPECT_EQ(t.p().DataFileName, Save(t, c.expected));
+        EXPECT_EQ(t.p().FileSeq, c.expected - 1);
+    }
+}
+
+TEST(Startup, BuildsTheMainWindow)
+{
+    TestProgram t;
+    Form_Load(t.p(), "");
+    Program& p = t.p();
+    EXPECT_EQ(p.Form1.Caption(), "Tanvo4_6");
+    EXPECT_TRUE(p.Form1.Visible());
+    EXPECT_TRUE(p.Form1.Picture1.Visible());
+    EXPECT_EQ(p.Form1.Picture1.ScaleWidth(), 4000);
+    EXPECT_EQ(p.Form1.Top(), 1);
+    EXPECT_EQ(p.Form1.Height(), t.platform.screenHeightTwips - 500);
+    EXPECT_EQ(p.Form1.Picture1.Height(), p.Form1.Height() - 1400);
+    EXPECT_EQ(p.RowHeight, 18);  // the fake platform's text height at 12 points
+    EXPECT_EQ(p.RowsOnScreen, static_cast<int>(p.Form1.Picture1.Height() / 15.0 + 0.5) / 18 - 1);
+    EXPECT_EQ(p.Form1.VScroll.LargeChange(), 20);
+    EXPECT_EQ(p.SetMethodDialog.cmbNoOfChBells.Items(),
+              (std::vector<std::string>{"4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    EXPECT_EQ(t.platform.timerPeriod, 1);
+    EXPECT_TRUE(t.platform.soundControl->initialized);
+    ASSERT_EQ(t.platform.soundControl->sounds.size(), 24u);
+    EXPECT_EQ(t.platform.soundControl->sounds[0], t.folder.File("dong1.wav"));
+    EXPECT_EQ(p.HandSounds(12), 23);
+    EXPECT_EQ(p.BackSounds(12), 24);
+    // No printer is installed: that step is skipped and start-up goes on.
+    EXPECT_TRUE(t.platform.messages.empty());
+}
+
+TEST(Startup, HelpText)
+{
+    EXPECT_EQ(HelpText(),
+              "Mouse clicks -\r\nClk: toggle line\r\nDbl-Clk: toggle all\r\nSh-Clk: corrected\r\nR-Clk: Ring!\r\n"
+              "Sh-R-Clk: Edit\r\nCtrl-Clk: Insert call\r\n\r\nKeyboard -\r\n#bell: toggle line\r\nA: toggle All lines\r\n"
+              "S: Shading\r\nAlt-#bell: bell stats\r\nCtrl-S: touch Stats\r\nCtrl-M: find Method");
+}
+
+TEST(Startup, CommandLineFileIsOpenedWithOrWithoutQuotes)
+{
+    for (bool quoted : {false, true}) {
+        TestProgram t;
+        const std::string path = t.folder.File("my touch.tnv");
+        WriteBytes(path, TnvBytes(6, Rounds(6, 4)));
+        Form_Load(t.p(), quoted ? "\"" + path + "\"" : path);
+        ASSERT_FALSE(t.platform.messages.empty());
+        EXPECT_EQ(t.platform.messages[0].text, "4 rows of data read from disk");
+        EXPECT_EQ(t.p().Form1.Caption(), "Tanvo4_6       " + path);
+        EXPECT_FALSE(t.p().CommandLineOpen);
+        EXPECT_TRUE(t.platform.fileRequests.empty());
+    }
+}
+
+TEST(Startup, QuoteAtOneEndOnlyIsUsedUnchanged)
+{
+    TestProgram t;
+    const std::string text = "\"" + t.folder.File("a.tnv");
+    WriteBytes(t.folder.File("a.tnv"), TnvBytes(6, Rounds(6, 4)));
+    Form_Load(t.p(), text);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text, "Cannot find " + text);
+}
+
+TEST(Startup, NoSoundDeviceUnticksBellSounds)
+{
+    TestProgram t;
+    static_cast<FakeSoundControl*>(t.p().ESound1.get())->noDevice = true;
+    t.p().SettingsDialog.chkSounds.SetValue(1);
+    Form_Load(t.p(), "");
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text, "Cannot play sounds on this device.");
+    EXPECT_EQ(t.platform.messages[0].title, "");
+    EXPECT_EQ(t.p().SettingsDialog.chkSounds.Value(), 0);
+    EXPECT_FALSE(t.p().SettingsDialog.chkSounds.Enabled());
+}
+
+TEST(Startup, UnloadClosesThePortAndEnds)
+{
+    TestProgram t;
+    Form_Load(t.p(), "");
+    t.serial().SetPortName("COM1");
+    t.serial().Open();
+    t.p().Form1.UserClose();
+    EXPECT_FALSE(t.serial().IsOpen());
+    EXPECT_TRUE(t.platform.quitCalled);
+    EXPECT_EQ(t.platform.timerPeriod, 0);
+}
+
+}  // namespace
+}  // namespace tanvo::test

@@ -1,0 +1,291 @@
+// Reading and writing the program's own ringing-data file.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "fake/test_program.h"
+#include "files/tanvo_file.h"
+#include "tnv_test_util.h"
+
+namespace tanvo::test {
+namespace {
+
+class TanvoFile : public ::testing::Test {
+protected:
+    Program& p() { return t.p(); }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::string path = t.folder.File(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    // Opens a file as start-up does for a command-line path.
+    void OpenPath(const std::string& path)
+    {
+        p().DataFileName = path;
+        p().CommandLineOpen = true;
+        mnuOpenT_Click(p());
+    }
+    std::string LastMessage() const { return t.platform.messages.empty() ? "" : t.platform.messages.back().text; }
+    std::vector<char> Bells(int row)
+    {
+        std::vector<char> out;
+        for (int q = 1; q <= p().NoOfBells; ++q) out.push_back(p().RingingData(row, q).bell);
+        return out;
+    }
+    TestProgram t;
+};
+
+TEST_F(TanvoFile, HeaderOnlyGivesZeroRows)
+{
+    OpenPath(Write("empty.tnv", TnvBytes(6, {})));
+    ASSERT_FALSE(t.platform.messages.empty());
+    EXPECT_EQ(t.platform.messages[0].text, "0 rows of data read from disk");
+    EXPECT_EQ(t.platform.messages[0].title, "File read");
+    EXPECT_EQ(p().NoOfRows, 0);
+}
+
+TEST_F(TanvoFile, BellCountMustBeFourToTwelve)
+{
+    struct Case {
+        int32_t bells;
+        bool accepted;
+    };
+    for (Case c : {Case{3, false}, Case{4, true}, Case{12, true}, Case{13, false}, Case{0, false}, Case{-4, false}}) {
+        TestProgram fresh;
+        const std::string path = fresh.folder.File("x.tnv");
+        WriteBytes(path, TnvBytes(c.bells, Rounds(c.accepted ? c.bells : 4, 2)));
+        fresh.p().DataFileName = path;
+        fresh.p().CommandLineOpen = true;
+        mnuOpenT_Click(fresh.p());
+        ASSERT_FALSE(fresh.platform.messages.empty()) << c.bells;
+        if (c.accepted) {
+            EXPECT_EQ(fresh.platform.messages[0].text, "2 rows of data read from disk") << c.bells;
+            EXPECT_EQ(fresh.p().NoOfBells, c.bells);
+        } else {
+            EXPECT_EQ(fresh.platform.messages[0].text, "Cannot analyse this data: wrong format") << c.bells;
+            EXPECT_EQ(fresh.platform.messages[0].title, "Analysis error");
+            EXPECT_TRUE(fresh.p().RingingData(1, 1).Empty());
+        }
+    }
+}
+
+TEST_F(TanvoFile, NulRecordsTakeNoPlaceAndPartialLastRowCounts)
+{
+    OpenPath(Write("nul.tnv", TnvBytes(4, {{'1', 100}, {'\0', 999}, {'2', 200}, {'3', 300}, {'4', 400},
+                                           {'\0', 0}, {'2', 500}, {'1', 600}})));
+    EXPECT_EQ(t.platform.messages.at(0).text, "2 rows of data read from disk");
+    EXPECT_EQ(Bells(1), (std::vector<char>{'1', '2', '3', '4'}));
+    EXPECT_EQ(p().RingingData(2, 1).bell, '2');
+    EXPECT_EQ(p().RingingData(2, 2).bell, '1');
+    EXPECT_TRUE(p().RingingData(2, 3).Empty());
+    EXPECT_EQ(p().BlowCount, 6);
+}
+
+TEST_F(TanvoFile, TrailingPartOfARecordIsIgnored)
+{
+    auto bytes = TnvBytes(4, Rounds(4, 2));
+    bytes.push_back('1');
+    bytes.push_back(7);
+    OpenPath(Write("odd.tnv", bytes));
+    EXPECT_EQ(t.platform.messages.at(0).text, "2 rows of data read from disk");
+}
+
+TEST_F(TanvoFile, OneWrapOfTheTwentyFourBitClockIsUndone)
+{
+    OpenPath(Write("wrap.tnv", TnvBytes(4, {{'1', 16770500}, {'2', 16775000}, {'3', 1000}, {'4', 2000}})));
+    // Times are read before the fit makes them relative; the fit is a stub
+    // here, so the raw reading is still in the table.
+    EXPECT_EQ(p().RingingData(1, 2).time, 16775000);
+    EXPECT_EQ(p().RingingData(1, 3).time, 16778216);
+    EXPECT_EQ(p().RingingData(1, 4).time, 16779216);
+}
+
+TEST_F(TanvoFile, MissingFileIsNamed)
+{
+    const std::string path = t.folder.File("nothere.tnv");
+    OpenPath(path);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text, "Cannot find " + path);
+    EXPECT_EQ(t.platform.messages[0].title, "");
+    EXPECT_EQ(p().DataFileName, path);
+}
+
+TEST_F(TanvoFile, FileLongerThanTheTableEndsInAnErrorWithoutCrash)
+{
+    OpenPath(Write("long.tnv", TnvBytes(4, Rounds(4, kMaxRingingRow + 5, 1, 1))));
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(LastMessage().rfind("Open .tnv file Error: ", 0), 0u) << LastMessage();
+    EXPECT_EQ(p().NoOfRows, 0);
+    EXPECT_FALSE(p().RingingData(kMaxRingingRow, 4).Empty());
+}
+
+TEST_F(TanvoFile, GarbageNeverCrashes)
+{
+    std::vector<uint8_t> bytes;
+    uint32_t x = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        x = x * 1103515245u + 12345u;
+        bytes.push_back(static_cast<uint8_t>(x >> 16));
+    }
+    for (int32_t bells : {4, 8, 12}) {
+        for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(1 + i)] = static_cast<uint8_t>(bells >> (8 * i));
+        bytes[0] = 0;
+        OpenPath(Write("garbage.tnv", bytes));
+    }
+    EXPECT_FALSE(t.platform.messages.empty());
+}
+
+TEST_F(TanvoFile, DialogProposesTheDataFileAndCancelIsSilent)
+{
+    p().DataFileName = "/some/where/touch.tvt";
+    mnuOpenT_Click(p());
+    ASSERT_EQ(t.platform.fileRequests.size(), 1u);
+    const auto& r = t.platform.fileRequests[0];
+    EXPECT_FALSE(r.save);
+    EXPECT_EQ(r.fileName, "/some/where/touch.tnv");
+    EXPECT_EQ(r.initialDir, t.folder.Path());
+    EXPECT_EQ(r.filter, "Tanvo files (*.tnv)|*.tnv|All files (*.*)|*.*");
+    EXPECT_TRUE(t.platform.messages.empty());
+}
+
+TEST_F(TanvoFile, ReadSetsTouchInformationPathAndAsksWhenItExists)
+{
+    const std::string path = Write("touch.tnv", TnvBytes(4, Rounds(4, 3)));
+    WriteBytes(t.folder.File("touch.tvt"), {});
+    t.platform.msgAnswers = {forms::MsgResult::OK, forms::MsgResult::No};
+    t.platform.fileAnswers.push_back(path);
+    mnuOpenT_Click(p());
+    ASSERT_EQ(t.platform.messages.size(), 2u);
+    EXPECT_EQ(t.platform.messages[1].text, "OK to load touch information file?");
+    EXPECT_EQ(t.platform.messages[1].buttons, forms::MsgButtons::YesNo);
+    EXPECT_EQ(p().DataFileName, t.folder.File("touch.tvt"));
+    EXPECT_EQ(p().Form1.Caption(), "Tanvo4_6       " + path);
+    EXPECT_FALSE(p().HaveTouchInfo);
+    EXPECT_TRUE(p().Form1.mnuSave.Enabled());
+    EXPECT_TRUE(p().Form1.mnuExpCorr.Enabled());
+}
+
+TEST_F(TanvoFile, SaveAsWritesTheRecordsExactly)
+{
+    p().NoOfBells = 4;
+    const auto rows = Rounds(4, 2);
+    for (size_t i = 0; i < rows.size(); ++i) p().RingingData(1 + static_cast<int>(i / 4), 1 + static_cast<int>(i % 4)) = {rows[i].bell, rows[i].time};
+    p().RingingData(3, 2) = {'3', 77};  // beyond the end of the data: not written
+    const std::string out = t.folder.File("saved.tnv");
+    t.platform.fileAnswers.push_back(out);
+    mnuSave_Click(p());
+    EXPECT_EQ(ReadBytes(out), TnvBytes(4, rows));
+    EXPECT_EQ(t.platform.messages.at(0).text, "2 rows of data saved to disk");
+    EXPECT_EQ(t.platform.messages.at(0).title, "Data save");
+    EXPECT_EQ(p().DataFileName, out);
+    EXPECT_EQ(p().Form1.Caption(), "Tanvo4_6       " + out);
+}
+
+TEST_F(TanvoFile, SaveAsOfLowndesDataWritesZeroForBellTen)
+{
+    p().NoOfBells = 10;
+    p().LowndesData = true;
+    const char symbols[] = "123456789O";
+    for (int q = 1; q <= 10; ++q) p().RingingData(1, q) = {symbols[q - 1], q * 100};
+    const std::string out = t.folder.File("lowndes.tnv");
+    t.platform.fileAnswers.push_back(out);
+    mnuSave_Click(p());
+    EXPECT_EQ(ReadBytes(out)[5 * 10], '0');
+    EXPECT_EQ(p().RingingData(1, 10).bell, '0');
+    EXPECT_FALSE(p().LowndesData);
+    // It reads back as "0".
+    OpenPath(out);
+    EXPECT_EQ(p().RingingData(1, 10).bell, '0');
+}
+
+TEST_F(TanvoFile, CancelledSaveKeepsTheName)
+{
+    p().NoOfBells = 4;
+    p().DataFileName = "/x/y.tvt";
+    mnuSave_Click(p());
+    EXPECT_EQ(p().DataFileName, "/x/y.tvt");
+    EXPECT_EQ(t.platform.fileRequests.at(0).fileName, "/x/y.tnv");
+    EXPECT_TRUE(t.platform.messages.empty());
+}
+
+TEST_F(TanvoFile, ExportCorrectedWritesTheFit)
+{
+    p().NoOfBells = 4;
+    for (int q = 1; q <= 4; ++q) p().CorrectedData(1, q) = {static_cast<char>('0' + q), q * 10};
+    const std::string out = t.folder.File("corr.tnv");
+    t.platform.fileAnswers.push_back(out);
+    mnuExpCorr_Click(p());
+    EXPECT_EQ(ReadBytes(out), TnvBytes(4, {{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}));
+    EXPECT_EQ(t.platform.messages.at(0).text, "1 Tanvo-corrected rows of data saved to disk");
+}
+
+TEST_F(TanvoFile, AutoSavesAreNamedByDateAndSequence)
+{
+    p().NoOfBells = 4;
+    for (int q = 1; q <= 4; ++q) p().RingingData(1, q) = {static_cast<char>('0' + q), q};
+    t.platform.today = {2026, 3, 9};
+    for (int16_t seq : {3, 4}) {
+        p().FileSeq = seq;
+        AutoSave(p(), "Tanvo");
+        const std::string expected = t.folder.File("Tanvo_26_03_09_" + std::to_string(seq) + ".tnv");
+        EXPECT_EQ(p().DataFileName, expected);
+        EXPECT_EQ(p().Form1.Caption(), expected);
+        EXPECT_TRUE(std::filesystem::exists(expected));
+    }
+    EXPECT_TRUE(t.platform.messages.empty());
+}
+
+TEST_F(TanvoFile, RawBlowListKeepsArrivalOrder)
+{
+    p().NoOfBells = 3;  // need not lie in 4 to 12
+    p().DingArray(1) = {'2', 5};
+    p().DingArray(2) = {'1', 9};
+    p().FileSeq = 7;
+    SaveDingArray(p());
+    EXPECT_EQ(p().DataFileName, DingArrayName(p()));
+    EXPECT_EQ(ReadBytes(p().DataFileName), TnvBytes(3, {{'2', 5}, {'1', 9}}));
+}
+
+TEST_F(TanvoFile, MissingFolderIsReportedByAutoSave)
+{
+    p().paths.folder = t.folder.File("no/such/folder");
+    p().NoOfBells = 4;
+    p().RingingData(1, 1) = {'1', 1};
+    AutoSave(p(), "Tanvo");
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text.rfind("Error in AutoSave routine: ", 0), 0u);
+}
+
+TEST_F(TanvoFile, FailedWriteLeavesTheOldFileIntact)
+{
+    const std::string out = t.folder.File("keep.tnv");
+    const auto old = TnvBytes(4, Rounds(4, 1));
+    WriteBytes(out, old);
+    p().NoOfBells = 12;
+    for (int r = 1; r <= 200; ++r)
+        for (int q = 1; q <= 12; ++q) p().RingingData(r, q) = {'1', r};
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    t.platform.fileAnswers.push_back(out);
+    mnuSave_Click(p());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadBytes(out), old);
+    ASSERT_FALSE(t.platform.messages.empty());
+    EXPECT_EQ(t.platform.messages.back().text.rfind("File save error: ", 0), 0u) << t.platform.messages.back().text;
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(t.folder.Path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace tanvo::test
