@@ -18,8 +18,9 @@ double Val(std::string_view text);
 // Nearest whole number, halves to the even neighbour (12.5 -> 12, 13.5 -> 14).
 inline double RoundHalfEven(double x)
 {
-    double r = std::nearbyint(x);  // default rounding mode is to nearest, ties to even
-    return r;
+    // The default rounding mode is to nearest, ties to even. rint rounds as
+    // nearbyint does but the compiler inlines it: the fits round every blow.
+    return std::rint(x);
 }
 
 // Whole number of type T from an integer value; raises the overflow error when

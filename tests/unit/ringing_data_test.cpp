@@ -86,12 +86,16 @@ TEST(Undo, CountsEveryPlaceOfTheRestoredRows)
     TakeUndoCopy(p);
     EXPECT_TRUE(p.Form1.mnuUndo.Enabled());
     ClearData(p);
+    p.StatsStartRow = 5;
     mnuUndo_Click(p);
     EXPECT_EQ(p.NoOfRows, 3);
     EXPECT_EQ(p.BlowCount, 12);
-    EXPECT_EQ(p.RingingData(3, 1), (BlowRecord{'1', 3001}));
+    // The fit that follows makes the times relative to the first blow and
+    // ends the range on the last complete backstroke row.
+    EXPECT_EQ(p.RingingData(3, 1), (BlowRecord{'1', 3001 - 1001}));
     EXPECT_FALSE(p.Form1.mnuUndo.Enabled());
-    EXPECT_EQ(p.StatsEndRow, 3);
+    EXPECT_EQ(p.StatsStartRow, 1);
+    EXPECT_EQ(p.StatsEndRow, 2);
 }
 
 TEST(Undo, EmptyCopyStillRestoresRowOne)
@@ -99,8 +103,9 @@ TEST(Undo, EmptyCopyStillRestoresRowOne)
     TestProgram t;
     t.p().NoOfBells = 4;
     mnuUndo_Click(t.p());
-    EXPECT_EQ(t.p().NoOfRows, 1);
     EXPECT_EQ(t.p().BlowCount, 4);
+    // Undo leaves NoOfRows at 1; the fit then counts the rows holding a blow.
+    EXPECT_EQ(t.p().NoOfRows, 0);
 }
 
 TEST(Undo, FullCopyStopsAtTheEndOfTheTable)
@@ -111,7 +116,9 @@ TEST(Undo, FullCopyStopsAtTheEndOfTheTable)
     for (int r = 1; r <= kMaxRingingRow; ++r) p.UndoData(r, 1) = {'1', r};
     mnuUndo_Click(p);
     EXPECT_EQ(p.NoOfRows, kMaxRingingRow);
-    EXPECT_TRUE(t.platform.messages.empty());
+    // Only the fit's handstroke gap complains: no row is complete.
+    EXPECT_EQ(t.platform.MessageTexts(),
+              (std::vector<std::string>{"Error calculating handstroke gap: Subscript out of range"}));
 }
 
 }  // namespace

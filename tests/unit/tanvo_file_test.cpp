@@ -96,11 +96,10 @@ TEST_F(TanvoFile, TrailingPartOfARecordIsIgnored)
 TEST_F(TanvoFile, OneWrapOfTheTwentyFourBitClockIsUndone)
 {
     OpenPath(Write("wrap.tnv", TnvBytes(4, {{'1', 16770500}, {'2', 16775000}, {'3', 1000}, {'4', 2000}})));
-    // Times are read before the fit makes them relative; the fit is a stub
-    // here, so the raw reading is still in the table.
-    EXPECT_EQ(p().RingingData(1, 2).time, 16775000);
-    EXPECT_EQ(p().RingingData(1, 3).time, 16778216);
-    EXPECT_EQ(p().RingingData(1, 4).time, 16779216);
+    // The fit leaves the times relative to the first blow, 16770500.
+    EXPECT_EQ(p().RingingData(1, 2).time, 16775000 - 16770500);
+    EXPECT_EQ(p().RingingData(1, 3).time, 16778216 - 16770500);
+    EXPECT_EQ(p().RingingData(1, 4).time, 16779216 - 16770500);
 }
 
 TEST_F(TanvoFile, MissingFileIsNamed)
