@@ -11,6 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tanvo4_6");
+    // Qt has taken its own options out of argv: the rest is the command line.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     tanvo::platform::QtPlatform platform;
     tanvo::Program program(platform, tanvo::Paths{tanvo::DefaultProgramFolder()});
     platform.Attach(program.Form1);
-    tanvo::Form_Load(program, commandLine);
+    platform.Guard([&] { tanvo::Form_Load(program, commandLine); });
+    // The main window is shown once its load has run, even when start-up
+    // ended early, so that the program can still be used and closed.
+    if (!program.Form1.Visible()) platform.Guard([&] { program.Form1.Show(); });
     return QApplication::exec();
 }

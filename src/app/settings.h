@@ -3,6 +3,9 @@
 namespace tanvo {
 struct Program;
 
+// Fills the dialog's controls from the settings file, then applies them (OK).
+// Raises on a file that is missing, empty, short or holds an impossible delay,
+// before any control is touched.
 void ReadSettingsFile(Program& p);
 void OKButton_Click(Program& p);
 void CancelButton_Click(Program& p);
@@ -10,6 +13,10 @@ void cmdSaveSettings_Click(Program& p);
 void chkBold_Click(Program& p);
 void chkMBI_Click(Program& p);
 void chkSounds_Click(Program& p);
+void txtAlpha_Validate(Program& p, bool& cancel);
+void txtBeta_Validate(Program& p, bool& cancel);
+void txtErrorThresh_Validate(Program& p, bool& cancel);
+void txtTimeOut_Validate(Program& p, bool& cancel);
 void mnuSettings_Click(Program& p);
 void WireSettingsDialog(Program& p);
 

@@ -5,7 +5,8 @@ namespace tanvo {
 SettingsDialogForm::SettingsDialogForm(forms::Platform& platform)
     : forms::Form(platform, "SettingsDialog", "Settings Options")
 {
-    Move(0, 0, 6240, 6300);
+    // Outer size: the buttons' bottom edge plus a margin, the title bar and the borders.
+    Move(0, 0, 6240, 6690);
     SetBorder(forms::BorderStyle::FixedDialog);
     SetMaxButton(false);
     SetMinButton(false);
@@ -39,7 +40,7 @@ SettingsDialogForm::SettingsDialogForm(forms::Platform& platform)
     for (forms::CheckBox* c : {&chkShowGraphics, &chkBold, &chkSounds, &chkDelay, &chkMBI, &chkTanvoMBI}) {
         c->Move(labelLeft, y, 4215, 315);
         c->SetCaptionLeft(true);
-        y += 360;
+        y += 330;
     }
     y += 120;
     OKButton.Move(labelLeft, y, 1215, 375);

@@ -17,6 +17,7 @@
 #include "files/tanvo_file.h"
 #include "methods/methods.h"
 #include "playback/bell_sounds.h"
+#include "playback/sound_dialog.h"
 #include "print/print.h"
 #include "recording/interface.h"
 #include "recording/recording.h"
@@ -89,6 +90,8 @@ void WireForms(Program& p)
     f.tmrTestABell.Tick = [&p] { tmrTestABell_Timer(p); };
 
     WireSettingsDialog(p);
+    WireRecordingForms(p);
+    WireSoundDialog(p);
 }
 
 }  // namespace tanvo

@@ -1,12 +1,307 @@
 #include "data/sorting.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "analysis/alpha_beta.h"
 #include "app/program.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "display/blue_lines.h"
+#include "files/tanvo_file.h"
 
 namespace tanvo {
 
-void RowSort(Program&) {}
-void DetermineNoOfBells(Program&) {}
-void mnuSort_Click(Program&) {}
-void mnuRowSort_Click(Program&) {}
+namespace {
+
+bool SameSymbol(char a, char b)
+{
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+}
+
+// The highest bell number among the first 15 entries of the blow list (1 when none is higher).
+int HighestEarlyBell(const Program& p)
+{
+    int h = 1;
+    for (int i = 1; i <= 15; ++i) h = std::max<int>(h, BellNumber(p.DingArray(i).bell));
+    return h;
+}
+
+int FilledPlaces(const Program& p, int row)
+{
+    int c = 0;
+    for (int q = 1; q <= p.NoOfBells; ++q)
+        if (!p.RingingData(row, q).Empty()) ++c;
+    return c;
+}
+
+// When the last two rows are both incomplete, the last row's records fill up
+// the row before it; a last row left with nothing is dropped.
+void TidyLastRow(Program& p)
+{
+    const int n = p.NoOfBells;
+    const int last = p.NoOfRows;
+    int c = FilledPlaces(p, last);
+    if (c == n) return;
+    const int d = FilledPlaces(p, last - 1);
+    if (d == n) return;
+    int k = 1;
+    for (int q = d + 1; q <= n; ++q) {
+        p.RingingData(last - 1, q) = p.RingingData(last, k);
+        p.RingingData(last, k) = BlowRecord{};
+        ++k;
+        --c;  // counts every place filled, blow or not, so it can go below 0
+    }
+    if (c > 0) {
+        for (int j = 1; j <= c; ++j) {
+            p.RingingData(last, j) = p.RingingData(last, j + k - 1);
+            p.RingingData(last, j + k - 1) = BlowRecord{};
+        }
+    } else {
+        p.NoOfRows = static_cast<int16_t>(last - 1);
+    }
+}
+
+struct SortItem {
+    BlowRecord record;
+    int32_t order;  // position in reading order: the tie-break that keeps equal times in place
+};
+
+bool Before(const SortItem& a, const SortItem& b)
+{
+    return a.record.time != b.record.time ? a.record.time < b.record.time : a.order < b.order;
+}
+
+// Dealing stops at the first empty entry, and the rows it reads from are
+// emptied first: a blow of those rows that the list does not reach would be
+// lost. After a time sort an empty place sits near the front, so that would
+// be almost the whole touch. Refuses, naming the place, before anything changes.
+void RefuseBlowsLeftOut(const Program& p, int32_t listed)
+{
+    const int n = p.NoOfBells;
+    const int after = p.NoOfRows + 1;
+    int32_t blows = 0;
+    for (int r = 1; r <= after; ++r)
+        for (int q = 1; q <= n; ++q)
+            if (!p.RingingData(r, q).Empty()) ++blows;
+    int32_t dealt = 0;
+    while (dealt < listed && !p.DingArray(dealt + 1).Empty()) ++dealt;
+    if (dealt >= blows) return;
+    const int row = dealt / n + 1, place = dealt % n + 1;
+    const std::string where = "Row " + std::to_string(row) + " has ";
+    const std::string what = dealt < listed ? "no blow at place " : "no time at place ";
+    core::Raise(core::errInvalidCall,
+                where + what + std::to_string(place) + ", so the blows after it cannot be dealt into rows");
+}
+
+}  // namespace
+
+// Time sort's neighbour swaps run over every place of rows 1 to last - 1
+// (empty places too), across into place 1 of the last row, then over places 1
+// to c of the last row, c being recounted every pass, until a pass exchanges
+// nothing. A pass may start at the row before the previous pass's first
+// exchange, since the rows before it are already in order, so in effect each
+// pass covers everything. Equal times are never exchanged: the full rows end
+// up as a stable sort of their records. The last row is not a plain sort: it
+// trades records with the rows before it only at its place 1, taking their
+// latest record whenever that is later, and the places it sorts follow its
+// count of blows. So the rows before it are kept as a heap (only their latest
+// record matters to the last row), the last row's passes are replayed until
+// they change nothing, and the rest is sorted once at the end.
+void TimeSortBlows(Program& p)
+{
+    const int n = p.NoOfBells;
+    if (n < 1) core::Raise(core::errInvalidCall, "There are no bells to sort");
+    if (n > kMaxPlaces) core::Raise(core::errSubscript);
+    if (p.NoOfRows < 2) core::Raise(core::errInvalidCall, "There are too few rows to sort");
+    TidyLastRow(p);
+    const int last = p.NoOfRows;
+
+    std::vector<SortItem> rest;
+    rest.reserve(static_cast<size_t>(last - 1) * static_cast<size_t>(n));
+    int32_t order = 0;
+    for (int r = 1; r < last; ++r)
+        for (int q = 1; q <= n; ++q) rest.push_back({p.RingingData(r, q), order++});
+    std::array<SortItem, kMaxPlaces> tail{};
+    for (int q = 1; q <= n; ++q) tail[static_cast<size_t>(q - 1)] = {p.RingingData(last, q), order++};
+
+    std::make_heap(rest.begin(), rest.end(), Before);
+    for (;;) {
+        bool swapped = false;
+        if (!rest.empty() && rest.front().record.time > tail[0].record.time) {
+            std::pop_heap(rest.begin(), rest.end(), Before);
+            std::swap(rest.back(), tail[0]);
+            std::push_heap(rest.begin(), rest.end(), Before);
+            swapped = true;
+        }
+        int c = 0;
+        for (int q = 0; q < n; ++q)
+            if (!tail[static_cast<size_t>(q)].record.Empty()) ++c;
+        for (int q = 0; q + 1 < c; ++q) {
+            auto& a = tail[static_cast<size_t>(q)];
+            auto& b = tail[static_cast<size_t>(q + 1)];
+            if (a.record.time > b.record.time) {
+                std::swap(a, b);
+                swapped = true;
+            }
+        }
+        if (!swapped) break;
+    }
+    std::sort(rest.begin(), rest.end(), Before);
+
+    size_t i = 0;
+    for (int r = 1; r < last; ++r)
+        for (int q = 1; q <= n; ++q) p.RingingData(r, q) = rest[i++].record;
+    for (int q = 1; q <= n; ++q) p.RingingData(last, q) = tail[static_cast<size_t>(q - 1)].record;
+}
+
+void RowSort(Program& p)
+{
+    try {
+        p.RowParity = true;
+        p.NextPlace(true) = 1;
+        p.NextPlace(false) = 1;
+        for (int b = 1; b <= p.NoOfBells; ++b) p.BellStroke(b) = true;
+        int16_t r = 1;
+        int32_t i = 1;
+        for (;;) {
+            const BlowRecord entry = p.DingArray(i);
+            const int n = BellNumber(entry.bell);
+            if (n == 0) break;
+            const int b = n - p.LowestBell + 1;
+            if (p.BellStroke(b) == p.RowParity) {
+                const int place = p.NextPlace(p.RowParity);
+                p.RingingData(r, place) = BlowRecord{BellSymbol(p, b), entry.time};
+                ++i;
+                p.BellStroke(b) = !p.BellStroke(b);
+                p.NextPlace(p.RowParity) = static_cast<uint8_t>(place + 1);
+                if (place + 1 > p.NoOfBells) {
+                    r = core::Add<int16_t>(r, 1);
+                    // This counter now serves the next row of the same stroke.
+                    p.NextPlace(p.RowParity) = 1;
+                    p.RowParity = !p.RowParity;
+                }
+            } else {
+                const int place = p.NextPlace(!p.RowParity);
+                p.RingingData(r + 1, place) = BlowRecord{BellSymbol(p, b), entry.time};
+                ++i;
+                p.NextPlace(!p.RowParity) = static_cast<uint8_t>(place + 1);
+                if (place + 1 <= p.NoOfBells) {
+                    p.BellStroke(b) = !p.BellStroke(b);
+                    continue;
+                }
+                if (!p.RecContinuous && !p.RecTouch)
+                    p.MsgBox("Too many blows in wrong row\nRow " + core::Str(r + 1), forms::MsgButtons::OK, "Bad leading");
+                p.NoOfRows = r;
+                return;
+            }
+        }
+        p.NoOfRows = static_cast<int16_t>(r - 1);
+    } catch (const std::exception& e) {
+        p.MsgBox("Error in RowSort subroutine: " + core::DescriptionOf(e));
+    }
+}
+
+void DetermineNoOfBells(Program& p)
+{
+    try {
+        if (p.BlowCount < 16) return;
+        const int h = HighestEarlyBell(p);
+        int lowest = 12;
+        for (int i = 1; i <= 15; ++i) {
+            const int n = BellNumber(p.DingArray(i).bell);
+            if (n != 0 && n < lowest) lowest = n;
+        }
+        p.LowestBell = static_cast<uint8_t>(lowest);
+        p.NoOfBells = core::Checked<uint8_t>(h - lowest + 1);
+
+        const int heardEntries = 4 * p.NoOfBells;
+        std::vector<int> missing;
+        p.BellMissing = false;
+        for (int b = lowest; b <= h; ++b) {
+            const char symbol = BellSymbol(p, b);
+            bool heard = false;
+            for (int i = 1; symbol != '\0' && i <= heardEntries && !heard; ++i)
+                heard = SameSymbol(symbol, p.DingArray(i).bell);
+            if (heard) continue;
+            p.BellMissing = true;
+            p.MsgBox("Bell sensor " + std::to_string(b) + " not working?", forms::MsgButtons::OK,
+                     "Bell not detected at start of touch");
+            missing.push_back(b);
+        }
+        if (!p.BellMissing) return;
+
+        const auto answer = p.MsgBox("Do you want Tanvo to renumber the bells to make them consecutive, then save?",
+                                     forms::MsgButtons::YesNo, "Renumber and save", forms::MsgIcon::None, 2);
+        if (answer == forms::MsgResult::Yes) {
+            for (int i = 1;; ++i) {
+                BlowRecord& entry = p.DingArray(i);
+                const int n = BellNumber(entry.bell);
+                if (n == 0) break;
+                const int below = static_cast<int>(std::count_if(missing.begin(), missing.end(), [n](int m) { return m < n; }));
+                entry.bell = BellSymbol(p, n - below);
+            }
+            p.NoOfBells = core::Checked<uint8_t>(HighestEarlyBell(p) - p.LowestBell + 1);
+            RowSort(p);
+            p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
+            AutoSave(p, "Tanvo");
+            p.BellMissing = false;
+        } else {
+            p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
+            SaveDingArray(p);
+        }
+    } catch (const std::exception& e) {
+        p.MsgBox("Error in DetermineNoOfBells subroutine: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+    }
+}
+
+void mnuSort_Click(Program& p)
+{
+    try {
+        TimeSortBlows(p);
+        p.StatsStartRow = 1;
+        p.StatsEndRow = p.NoOfRows;
+        RunChosenFit(p);
+        DrawBlueLines(p);
+        p.Form1.lblSorted.SetCaption("Time-sorted");
+        p.Form1.lblSorted.SetVisible(true);
+    } catch (const std::exception& e) {
+        p.MsgBox("Time sort error: " + core::DescriptionOf(e));
+    }
+}
+
+void mnuRowSort_Click(Program& p)
+{
+    try {
+        if (!core::EqualsNoCase(p.Form1.lblSorted.Caption(), "Time-sorted")) {
+            p.MsgBox("Please Time-sort before attempting Row-sort");
+            return;
+        }
+        p.DingArray.Fill(BlowRecord{});
+        const int n = p.NoOfBells;
+        int32_t k = 0;
+        for (int r = 1; r <= p.NoOfRows; ++r)
+            for (int q = 1; q <= n; ++q) p.DingArray(++k) = p.RingingData(r, q);
+        // The blows after the last row, up to the first place without a
+        // time; a row holds at most NoOfBells of them.
+        const int after = p.NoOfRows + 1;
+        for (int q = 1; q <= n && p.RingingData(after, q).time != 0; ++q) p.DingArray(++k) = p.RingingData(after, q);
+        RefuseBlowsLeftOut(p, k);
+        for (int r = 1; r <= after; ++r)
+            for (int q = 1; q <= n; ++q) p.RingingData(r, q) = BlowRecord{};
+        p.LowestBell = 1;
+        RowSort(p);
+        p.StatsStartRow = 1;
+        p.StatsEndRow = p.NoOfRows;
+        RunChosenFit(p);
+        DrawBlueLines(p);
+        p.Form1.lblSorted.SetCaption("Row-sorted");
+        p.Form1.lblSorted.SetVisible(true);
+    } catch (const std::exception& e) {
+        p.MsgBox("Row sort error: " + core::DescriptionOf(e));
+    }
+}
 
 }  // namespace tanvo

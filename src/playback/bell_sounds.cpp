@@ -1,9 +1,43 @@
 #include "playback/bell_sounds.h"
 
+#include <exception>
+
 #include "app/program.h"
+#include "core/errors.h"
+#include "core/numbers.h"
 
 namespace tanvo {
 
-void Timer1_Timer(Program&, int) {}
+void SoundBell(Program& p, int bell)
+{
+    int bellsInTower = core::CByte(core::Val(p.SettingsDialog.txtBellsInTower.Text()));
+    int sound = bell + 12 - bellsInTower;
+    bool hand = p.SoundStroke(bell);
+    int32_t index = hand ? p.HandSounds(sound) : p.BackSounds(sound);
+    p.SoundStroke(bell) = !hand;
+    if (p.ESound1) p.ESound1->PlayStaticSound(index, 0);
+}
+
+void LoadSoundSet(Program& p, const std::string& stem)
+{
+    if (!p.ESound1) return;  // no sound control on this machine: nothing to load
+    for (int i = 1; i <= 12; ++i) {
+        p.HandSounds(i) = p.ESound1->CreateStaticSound(p.paths.In(stem + std::to_string(i) + ".wav"));
+        p.BackSounds(i) = p.ESound1->DuplicateStaticSound(p.HandSounds(i));
+    }
+}
+
+void Timer1_Timer(Program& p, int index)
+{
+    try {
+        SoundBell(p, index);
+    } catch (const std::exception& e) {
+        // Stop the timer first, or its next tick would report the same fault.
+        p.Form1.Timer1(index).SetEnabled(false);
+        p.MsgBox("Problem sounding bell " + std::to_string(index) + ": " + core::DescriptionOf(e));
+        return;
+    }
+    p.Form1.Timer1(index).SetEnabled(false);
+}
 
 }  // namespace tanvo

@@ -1,14 +1,341 @@
 #include "recording/interface.h"
 
+#include <chrono>
+#include <exception>
+#include <vector>
+
 #include "app/program.h"
+#include "app/settings.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "playback/bell_sounds.h"
+#include "recording/protocols.h"
 
 namespace tanvo {
 
-void CheckInterfaceBox(Program&) {}
-void CheckCOMPorts(Program&) {}
-void StartupProbe(Program&) {}
-uint8_t WaitSensor(Program&) { return 0; }
-void mnuTestIface_Click(Program&) {}
-void mnuTestIFB_Click(Program&) {}
+namespace {
+
+const char* const kReadProblem = "Problem reading input from COM port\nPlease consult documentation re USB/RS232 adaptors";
+
+forms::SerialPort& Port(Program& p)
+{
+    if (!p.MSComm1) core::Raise(core::errPortNotOpen, "No serial port on this machine");
+    return *p.MSComm1;
+}
+
+bool PortOpen(Program& p) { return p.MSComm1 && p.MSComm1->IsOpen(); }
+
+// The number of a "COM<n>" port text; nothing for a device path. A number
+// beyond 8 bits is an overflow, as the search reports it.
+std::optional<uint8_t> ComNumber(const std::string& text)
+{
+    if (text.size() < 4 || !core::EqualsNoCase(text.substr(0, 3), "COM")) return std::nullopt;
+    return core::CByte(core::Val(text.substr(3)));
+}
+
+void FailCheck(Program& p, const std::string& message)
+{
+    p.MsgBox(message, forms::MsgButtons::OK, "");
+    p.Recording = false;
+    p.Form1.mnuSettings.SetEnabled(true);
+}
+
+// Probes the open port for the own box and reports what came back.
+void ProbeOwnBox(Program& p, const std::string& portText)
+{
+    std::optional<uint8_t> reply = Probe(p, InterfaceBoxProtocol::kProbe);
+    if (!reply) {
+        p.MsgBox("Tanvo interface box NOT found on " + PortLabel(portText));
+        p.TanvoIFB = false;
+    } else if (*reply == InterfaceBoxProtocol::kIdentification) {
+        p.MsgBox("Tanvo interface box found on " + PortLabel(portText));
+        p.TanvoIFB = true;
+    }
+}
+
+}  // namespace
+
+std::string PortLabel(const std::string& portText) { return portText; }
+
+std::optional<uint8_t> Probe(Program& p, uint8_t byte)
+{
+    forms::SerialPort& port = Port(p);
+    port.Output(byte);
+    const uint32_t start = p.platform.TimeGetTime();
+    // A busy wait: the probes must not let other events in. The second clock
+    // only guards against a millisecond clock that stands still.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (static_cast<uint32_t>(p.platform.TimeGetTime() - start) <= kProbeWaitMs &&
+           std::chrono::steady_clock::now() < guard) {
+    }
+    port.SetInputLen(1);
+    std::vector<uint8_t> bytes = port.Input();
+    if (bytes.empty()) return std::nullopt;
+    return bytes.front();
+}
+
+void CheckInterfaceBox(Program& p)
+{
+    if (!PortOpen(p)) {
+        FailCheck(p, "COM port for bell interface not open:\nUse Tools or Settings menu to initialise.");
+        return;
+    }
+    forms::SerialPort& port = Port(p);
+    port.ClearInput();
+    port.SetInputLen(1);
+    if (p.TanvoIFB) {
+        if (!Probe(p, InterfaceBoxProtocol::kProbe)) FailCheck(p, "Problem with Tanvo IFB");
+    } else if (!p.SettingsDialog.chkMBI.Ticked()) {
+        port.ClearInput();
+        return;
+    } else if (!Probe(p, MbiProtocol::kProbe)) {
+        FailCheck(p, "Problem with interface box");
+    }
+    port.ClearInput();
+}
+
+void CheckCOMPorts(Program& p)
+{
+    forms::Label& status = p.Form1.lblWaiting;
+    forms::Font font = status.GetFont();
+    font.size = 12;
+    status.SetFont(font);
+    status.SetForeColor(forms::kBlack);
+    status.SetCaption("Checking COM ports...");
+    status.SetVisible(true);
+    p.DoEvents();
+
+    p.TanvoIFB = false;
+    forms::ComboBox& list = p.SettingsDialog.cmbCOMport;
+    list.Clear();
+    list.SetText("");
+
+    std::vector<std::string> names = p.platform.SerialPortNames();
+    if (names.empty()) {
+        p.MsgBox("No COM ports found.");
+        return;
+    }
+    try {
+        forms::SerialPort& port = Port(p);
+        bool found = false;
+        for (const std::string& name : names) {
+            list.AddItem(name);
+            if (std::optional<uint8_t> n = ComNumber(name); n && *n > 16) {
+                p.MsgBox("A COM port with value greater than COM16 has been found.\nTanvo cannot work with such devices.");
+                continue;
+            }
+            port.SetPortName(name);
+            port.Open();
+            port.ClearInput();
+            port.SetInputLen(1);
+            std::optional<uint8_t> reply = Probe(p, MbiProtocol::kProbe);
+            if (reply == MbiProtocol::kReply) {
+                if (found) {
+                    p.MsgBox("Possible error in detecting real COM ports\nUse Windows Device Manager to check");
+                } else {
+                    p.MsgBox("Interface found on " + PortLabel(name), forms::MsgButtons::OK, "");
+                    list.SetText(name);
+                    found = true;
+                }
+                if (p.SettingsDialog.chkTanvoMBI.Ticked()) ProbeOwnBox(p, name);
+            }
+            port.Close();
+        }
+    } catch (const std::exception& e) {
+        if (core::ErrorNumberOf(e) == core::errSerialRead)
+            p.MsgBox(kReadProblem, forms::MsgButtons::OK, "");
+        else
+            p.MsgBox("Problem with COM ports: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        return;
+    }
+    p.MsgBox("Remember to check and save any new Settings");
+    OKButton_Click(p);
+}
+
+void mnuTestIface_Click(Program& p)
+{
+    try {
+        if (PortOpen(p)) p.MSComm1->Close();
+        p.Form1.Picture1.SetVisible(false);
+        p.SettingsDialog.cmbCOMport.Clear();
+        CheckCOMPorts(p);
+    } catch (const std::exception& e) {
+        p.MsgBox("Problem with COM ports: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+    }
+    p.Form1.Picture1.SetVisible(true);
+    p.Form1.lblWaiting.SetVisible(false);
+    p.SettingsDialog.cmbCOMport.AddItem("");
+}
+
+void mnuTestIFB_Click(Program& p)
+{
+    bool found = false;
+    try {
+        forms::SerialPort& port = Port(p);
+        if (port.IsOpen()) {
+            std::string name = port.PortName();
+            port.ClearInput();
+            port.SetInputLen(1);
+            if (Probe(p, InterfaceBoxProtocol::kProbe) == InterfaceBoxProtocol::kIdentification) {
+                p.MsgBox("Tanvo interface box found on " + PortLabel(name));
+                p.TanvoIFB = true;
+                found = true;
+            }
+        } else {
+            // COM1 to COM16, then the listed ports that have no COM number
+            // (USB adaptors and the like).
+            std::vector<std::string> candidates;
+            for (int n = 1; n <= 16; ++n) candidates.push_back("COM" + std::to_string(n));
+            for (const std::string& name : p.platform.SerialPortNames())
+                if (!ComNumber(name)) candidates.push_back(name);
+            for (const std::string& name : candidates) {
+                if (!p.platform.SerialPortExists(name)) continue;
+                port.SetPortName(name);
+                try {
+                    port.Open();
+                } catch (const core::RuntimeError&) {
+                    continue;  // busy or refused: as if it were not there
+                }
+                port.SetInputLen(1);
+                std::optional<uint8_t> number = ComNumber(name);
+                p.MsgBox("COM port " + (number ? std::to_string(*number) : name) + " found.");
+                if (Probe(p, InterfaceBoxProtocol::kProbe) == InterfaceBoxProtocol::kIdentification) {
+                    p.MsgBox("Tanvo interface box found on " + PortLabel(name));
+                    p.TanvoIFB = true;
+                    found = true;
+                    break;
+                }
+                port.Close();
+            }
+        }
+    } catch (const std::exception& e) {
+        if (core::ErrorNumberOf(e) == core::errSerialRead)
+            p.MsgBox(kReadProblem, forms::MsgButtons::OK, "");
+        else
+            p.MsgBox("Problem with COM ports: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        return;
+    }
+    if (!found) p.MsgBox("Tanvo interface box not found");
+}
+
+void StartupProbe(Program& p)
+{
+    if (!PortOpen(p)) {
+        p.MsgBox("COM port to bell interface not open", forms::MsgButtons::OK, "");
+        return;
+    }
+    forms::SerialPort& port = Port(p);
+    const std::string name = port.PortName();
+    port.ClearInput();
+    port.SetInputLen(1);
+    if (Probe(p, MbiProtocol::kProbe) == MbiProtocol::kReply)
+        p.MsgBox("Interface found on " + PortLabel(name), forms::MsgButtons::OK, "");
+    if (p.SettingsDialog.chkTanvoMBI.Ticked()) ProbeOwnBox(p, name);
+}
+
+uint8_t WaitSensor(Program& p)
+{
+    uint8_t bell = 0;
+    try {
+        // The tower's number of bells, read here so that a value beyond a
+        // byte is this wait's error (the sound rule reads it again).
+        core::CByte(core::Val(p.SettingsDialog.txtBellsInTower.Text()));
+        uint32_t start = p.platform.TimeGetTime();
+        p.DoEvents();
+        std::vector<uint8_t> message;
+        std::optional<uint32_t> arrival;
+        for (;;) {
+            p.DoEvents();
+            if (!PortOpen(p)) {
+                p.SensorWaitFailed = true;
+                p.MsgBox("No COM port open for bell interface.\nUse Settings menu to choose one.", forms::MsgButtons::OK, "");
+                return 0;
+            }
+            forms::SerialPort& port = *p.MSComm1;
+            // The count is not limited to a byte: a buffer that filled while
+            // the program was busy holds good blows, taken one per call.
+            int waiting = port.InBufferCount();
+            bell = 0;
+            if (p.TanvoIFB) {
+                port.SetInputLen(InterfaceBoxProtocol::kMessageLength);
+                if (waiting >= 1 && waiting < InterfaceBoxProtocol::kMessageLength) {
+                    // The rest of a message is on its way (4 bytes take 17 ms
+                    // at 2400 baud). Bytes that never complete a message are
+                    // dropped after a second, so the box's stream falls back
+                    // into step; Escape ends the wait at once.
+                    const uint32_t partialSince = p.platform.TimeGetTime();
+                    while (waiting < InterfaceBoxProtocol::kMessageLength) {
+                        p.DoEvents();
+                        if (!p.Running) break;
+                        if (!PortOpen(p)) break;
+                        waiting = port.InBufferCount();
+                        if (waiting < InterfaceBoxProtocol::kMessageLength &&
+                            static_cast<uint32_t>(p.platform.TimeGetTime() - partialSince) > 1000) {
+                            port.SetInputLen(waiting);
+                            port.Input();
+                            port.SetInputLen(InterfaceBoxProtocol::kMessageLength);
+                            waiting = 0;
+                            break;
+                        }
+                    }
+                    if (!PortOpen(p)) continue;  // reported at the top of the loop
+                }
+                if (waiting >= InterfaceBoxProtocol::kMessageLength) {
+                    message = port.Input();
+                    if (message.size() == static_cast<size_t>(InterfaceBoxProtocol::kMessageLength))
+                        bell = BellNumber(static_cast<char>(message[0]));
+                }
+            } else {
+                port.SetInputLen(MbiProtocol::kMessageLength);
+                if (waiting > 0) {
+                    message = port.Input();
+                    arrival = port.LastInputArrival();
+                    if (!message.empty()) bell = BellNumber(static_cast<char>(message[0]));
+                }
+            }
+            if (waiting == 0) {
+                if (p.BlowSeen && p.Recording) {
+                    if (static_cast<int64_t>(static_cast<uint32_t>(p.platform.TimeGetTime() - start)) > p.TimeOutMs) {
+                        p.Recording = false;
+                        return 0;
+                    }
+                } else {
+                    p.DoEvents();
+                    if (!p.Running) break;
+                }
+            }
+            if (!p.Running) break;
+            if (bell != 0) {
+                p.BlowSeen = true;
+                break;
+            }
+        }
+        if (bell == 0) return 0;
+        if (p.TanvoIFB)
+            p.BlowTime = InterfaceBoxProtocol::MessageTime(message.data());
+        else
+            p.BlowTime = static_cast<int32_t>(arrival ? *arrival : p.platform.TimeGetTime());
+
+        if (!p.SettingsDialog.chkSounds.Ticked()) return bell;
+        if (p.SettingsDialog.chkDelay.Ticked()) {
+            p.Form1.Timer1(bell).SetEnabled(true);
+            return bell;
+        }
+        SoundBell(p, bell);
+        return bell;
+    } catch (const std::exception& e) {
+        if (core::ErrorNumberOf(e) == core::errSerialRead) {
+            p.SensorWaitFailed = true;
+            p.MsgBox(kReadProblem, forms::MsgButtons::OK, "");
+            return 0;
+        }
+        // An error before any byte was taken would come back at every call.
+        if (bell == 0) p.SensorWaitFailed = true;
+        p.MsgBox("Error in WaitSensor routine: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        p.Recording = false;
+        return bell;
+    }
+}
 
 }  // namespace tanvo

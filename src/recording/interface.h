@@ -1,6 +1,8 @@
 #pragma once
 // The serial bell interface: probes, the COM-port search and the sensor wait.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tanvo {
 struct Program;
@@ -12,5 +14,12 @@ void StartupProbe(Program& p);
 uint8_t WaitSensor(Program& p);
 void mnuTestIface_Click(Program& p);
 void mnuTestIFB_Click(Program& p);
+
+// Sends one probe byte on the open port, waits 50 ms without yielding and
+// takes one byte: the reply, or nothing when the device stayed silent.
+std::optional<uint8_t> Probe(Program& p, uint8_t byte);
+// The port as messages name it after "COM": "COM3" or "/dev/ttyUSB0" as its
+// text shows it.
+std::string PortLabel(const std::string& portText);
 
 }  // namespace tanvo

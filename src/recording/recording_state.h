@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace tanvo {
 
@@ -11,6 +12,16 @@ struct RecordingState {
     bool RecContinuous = false;
     bool RecTouch = false;
     int32_t BlowTime = 0;
+    // The sensor wait failed in a way that would repeat at every call (the
+    // port closed or unreadable): the loops that poll it stop.
+    bool SensorWaitFailed = false;
+
+    // Keyboard recording.
+    bool KbdRecording = false;
+    // A non-bell key has ended it; keys record nothing until Close.
+    bool KbdEnded = false;
+    // Keys of the next row, echoed once the current row is complete.
+    std::string HeldBackEcho;
 };
 
 }  // namespace tanvo

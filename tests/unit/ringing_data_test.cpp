@@ -16,7 +16,9 @@ TEST(BellSymbols, NumberOfASymbol)
     for (Case c : {Case{"1", 1}, Case{"9", 9}, Case{"0", 10}, Case{"o", 10}, Case{"O", 10}, Case{"e", 11}, Case{"t", 12},
                    Case{"T", 12}, Case{",", 100}, Case{"", 0}, Case{"X", 0}, Case{" ", 0}}) {
         EXPECT_EQ(BellNumber(std::string_view(c.symbol)), c.number) << c.symbol;
-        if (std::string_view(c.symbol).size() == 1) EXPECT_EQ(BellNumber(c.symbol[0]), c.number) << c.symbol;
+        if (std::string_view(c.symbol).size() == 1) {
+            EXPECT_EQ(BellNumber(c.symbol[0]), c.number) << c.symbol;
+        }
     }
     EXPECT_EQ(BellNumber('\0'), 0);
 }

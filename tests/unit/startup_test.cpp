@@ -9,6 +9,15 @@
 namespace tanvo::test {
 namespace {
 
+// Without a settings file start-up searches the COM ports, and the fake
+// platform lists none: that search's one message is not what these tests check.
+void Load(TestProgram& t, const std::string& commandLine)
+{
+    Form_Load(t.p(), commandLine);
+    auto& m = t.platform.messages;
+    if (!m.empty() && m.front().text == "No COM ports found.") m.erase(m.begin());
+}
+
 std::string Save(const TestProgram& t, int n) { return t.folder.File("Tanvo_26_12_27_" + std::to_string(n) + ".tnv"); }
 
 TEST(Startup, AutoSaveNameIsTheFirstFreeNumberOfTheDay)
@@ -20,7 +29,7 @@ TEST(Startup, AutoSaveNameIsTheFirstFreeNumberOfTheDay)
     for (const Case& c : {Case{{}, 1}, Case{{1, 2, 3}, 4}, Case{{1, 3}, 2}, Case{{2}, 1}}) {
         TestProgram t;
         for (int n : c.present) WriteBytes(Save(t, n), {});
-        Form_Load(t.p(), "");
+        Load(t, "");
         EXPECT_EQ(t.p().DataFileName, Save(t, c.expected));
         EXPECT_EQ(t.p().FileSeq, c.expected - 1);
     }
@@ -29,7 +38,7 @@ TEST(Startup, AutoSaveNameIsTheFirstFreeNumberOfTheDay)
 TEST(Startup, BuildsTheMainWindow)
 {
     TestProgram t;
-    Form_Load(t.p(), "");
+    Load(t, "");
     Program& p = t.p();
     EXPECT_EQ(p.Form1.Caption(), "Tanvo4_6");
     EXPECT_TRUE(p.Form1.Visible());
@@ -67,7 +76,7 @@ TEST(Startup, CommandLineFileIsOpenedWithOrWithoutQuotes)
         TestProgram t;
         const std::string path = t.folder.File("my touch.tnv");
         WriteBytes(path, TnvBytes(6, Rounds(6, 4)));
-        Form_Load(t.p(), quoted ? "\"" + path + "\"" : path);
+        Load(t, quoted ? "\"" + path + "\"" : path);
         ASSERT_FALSE(t.platform.messages.empty());
         EXPECT_EQ(t.platform.messages[0].text, "4 rows of data read from disk");
         EXPECT_EQ(t.p().Form1.Caption(), "Tanvo4_6       " + path);
@@ -81,7 +90,7 @@ TEST(Startup, QuoteAtOneEndOnlyIsUsedUnchanged)
     TestProgram t;
     const std::string text = "\"" + t.folder.File("a.tnv");
     WriteBytes(t.folder.File("a.tnv"), TnvBytes(6, Rounds(6, 4)));
-    Form_Load(t.p(), text);
+    Load(t, text);
     ASSERT_EQ(t.platform.messages.size(), 1u);
     EXPECT_EQ(t.platform.messages[0].text, "Cannot find " + text);
 }
@@ -91,7 +100,7 @@ TEST(Startup, NoSoundDeviceUnticksBellSounds)
     TestProgram t;
     static_cast<FakeSoundControl*>(t.p().ESound1.get())->noDevice = true;
     t.p().SettingsDialog.chkSounds.SetValue(1);
-    Form_Load(t.p(), "");
+    Load(t, "");
     ASSERT_EQ(t.platform.messages.size(), 1u);
     EXPECT_EQ(t.platform.messages[0].text, "Cannot play sounds on this device.");
     EXPECT_EQ(t.platform.messages[0].title, "");
@@ -102,7 +111,7 @@ TEST(Startup, NoSoundDeviceUnticksBellSounds)
 TEST(Startup, UnloadClosesThePortAndEnds)
 {
     TestProgram t;
-    Form_Load(t.p(), "");
+    Load(t, "");
     t.serial().SetPortName("COM1");
     t.serial().Open();
     t.p().Form1.UserClose();

@@ -2,58 +2,196 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFontMetricsF>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+#include "platform/clock.h"
+#include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_support.h"
+#include "platform/qt/qt_windows.h"
+#include "platform/serial/qt_serial_port.h"
+#include "platform/sound/mixer_sound_control.h"
 
 namespace tanvo::platform {
 
-struct QtPlatform::Impl {
-    QElapsedTimer clock;
-    forms::Form* mainForm = nullptr;
+// Font metrics are asked for often (every symbol of the diagram): keep them.
+struct QtPlatform::Metrics {
+    std::map<std::tuple<std::string, double, bool>, std::unique_ptr<QFontMetricsF>> byFont;
+
+    const QFontMetricsF& For(const forms::Font& font)
+    {
+        auto key = std::make_tuple(font.name, font.size, font.bold);
+        auto it = byFont.find(key);
+        if (it != byFont.end()) return *it->second;
+        if (byFont.size() > 64) byFont.clear();
+        return *byFont.emplace(key, std::make_unique<QFontMetricsF>(MakeQFont(font))).first->second;
+    }
 };
 
-QtPlatform::QtPlatform() : impl_(std::make_unique<Impl>()) { impl_->clock.start(); }
+QtPlatform::QtPlatform() : hub_(std::make_unique<Hub>(*this)), metrics_(std::make_unique<Metrics>())
+{
+    // The program ends through its main window's unload, not when its last
+    // window hides.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
 QtPlatform::~QtPlatform() = default;
 
-void QtPlatform::Attach(forms::Form& mainForm) { impl_->mainForm = &mainForm; }
+void QtPlatform::Attach(forms::Form& mainForm) { hub_->mainForm = &mainForm; }
+
+bool QtPlatform::Guard(const std::function<void()>& call) { return hub_->Safely(call); }
+
+QWidget* QtPlatform::WindowOf(const forms::Form& form) const
+{
+    FormHost* host = hub_->FindHost(form);
+    return host ? host->window : nullptr;
+}
+
+QWidget* QtPlatform::WidgetOf(const forms::Control& control) const
+{
+    FormHost* host = hub_->FindHost(control.Owner());
+    ControlViewBase* view = host ? host->ViewOf(control) : nullptr;
+    return view ? view->widget : nullptr;
+}
+
+QAction* QtPlatform::ActionOf(const forms::MenuItem& item) const
+{
+    FormHost* host = hub_->mainForm ? hub_->FindHost(*hub_->mainForm) : nullptr;
+    return host ? host->ActionOf(item) : nullptr;
+}
 
 forms::MsgResult QtPlatform::MessageBox(const forms::MsgBoxRequest& request)
 {
-    QMessageBox::information(nullptr, QString::fromStdString(request.title), QString::fromStdString(request.text));
-    return forms::MsgResult::OK;
+    if (answerMessage) return answerMessage(request);
+    auto box = MakeMessageBox(request, hub_->DialogParent());
+    box->setWindowModality(Qt::ApplicationModal);
+    box->exec();
+    return MessageBoxAnswer(*box);
 }
 
-std::string QtPlatform::InputBox(const std::string&, const std::string&, const std::string& defaultText) { return defaultText; }
-std::optional<std::string> QtPlatform::FileDialog(const forms::FileDialogRequest&) { return std::nullopt; }
-void QtPlatform::ShowForm(forms::Form&, bool) {}
-void QtPlatform::HideForm(forms::Form&) {}
-void QtPlatform::DoEvents() { QApplication::processEvents(); }
-void QtPlatform::Quit() { QApplication::quit(); }
-uint32_t QtPlatform::TimeGetTime() { return static_cast<uint32_t>(impl_->clock.elapsed()); }
-bool QtPlatform::NumLockOn() { return true; }
+std::string QtPlatform::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText)
+{
+    if (answerInput) return answerInput(prompt, title, defaultText);
+    QInputDialog dialog(hub_->DialogParent());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(FromProgramText(prompt));
+    dialog.setWindowTitle(WindowTitle(title));
+    dialog.setTextValue(Q(defaultText));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return S(dialog.textValue());
+}
+
+std::optional<std::string> QtPlatform::FileDialog(const forms::FileDialogRequest& request)
+{
+    if (answerFileDialog) return answerFileDialog(request);
+    auto dialog = MakeFileDialog(request, hub_->DialogParent());
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return S(chosen.first());
+}
+
+void QtPlatform::ShowForm(forms::Form& form, bool modal) { hub_->HostFor(form).Show(modal); }
+
+void QtPlatform::HideForm(forms::Form& form)
+{
+    if (FormHost* host = hub_->FindHost(form)) host->Hide();
+}
+
+void QtPlatform::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtPlatform::Quit()
+{
+    if (onQuit) {
+        onQuit();
+        return;
+    }
+    // At once, from wherever it is called (a polling loop, a modal dialog):
+    // no further event may reach the program, and the code after the call
+    // must not run on. The unload has closed the port; the rest is the
+    // system's to reclaim.
+    hub_->closing = true;
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+uint32_t QtPlatform::TimeGetTime() { return MonotonicMilliseconds(); }
+
+bool QtPlatform::NumLockOn() { return hub_->numLock.value_or(true); }
+
 forms::Date QtPlatform::Today()
 {
-    QDate d = QDate::currentDate();
+    const QDate d = QDate::currentDate();
     return {d.year(), d.month(), d.day()};
 }
-int QtPlatform::ScreenWidthTwips() { return 1366 * 15; }
-int QtPlatform::ScreenHeightTwips() { return 768 * 15; }
-std::vector<std::string> QtPlatform::PrinterNames() { return {}; }
-forms::Printer* QtPlatform::CurrentPrinter() { return nullptr; }
-void QtPlatform::SelectPrinter(const std::string&) {}
-std::vector<std::string> QtPlatform::SerialPortNames() { return {}; }
-bool QtPlatform::SerialPortExists(const std::string&) { return false; }
-std::unique_ptr<forms::SerialPort> QtPlatform::CreateSerialPort() { return nullptr; }
-std::unique_ptr<forms::SoundControl> QtPlatform::CreateSoundControl() { return nullptr; }
+
+namespace {
+
+QRect AvailableScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+}  // namespace
+
+int QtPlatform::ScreenWidthTwips() { return AvailableScreen().width() * forms::kTwipsPerPixel; }
+int QtPlatform::ScreenHeightTwips() { return AvailableScreen().height() * forms::kTwipsPerPixel; }
+
+std::vector<std::string> QtPlatform::PrinterNames()
+{
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(S(name));
+    return names;
+}
+
+forms::Printer* QtPlatform::CurrentPrinter()
+{
+    if (!printer_) {
+        QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            const QStringList names = QPrinterInfo::availablePrinterNames();
+            if (names.isEmpty()) return nullptr;
+            info = QPrinterInfo::printerInfo(names.first());
+        }
+        if (info.isNull()) return nullptr;
+        printer_ = std::make_unique<QtPrinter>(*this, std::make_unique<QPrinter>(info, QPrinter::HighResolution));
+    }
+    return printer_.get();
+}
+
+void QtPlatform::SelectPrinter(const std::string& name)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(Q(name));
+    if (info.isNull()) return;
+    printer_ = std::make_unique<QtPrinter>(*this, std::make_unique<QPrinter>(info, QPrinter::HighResolution));
+}
+
+std::vector<std::string> QtPlatform::SerialPortNames() { return ListSerialPorts(); }
+bool QtPlatform::SerialPortExists(const std::string& portText) { return SerialPortPresent(portText); }
+std::unique_ptr<forms::SerialPort> QtPlatform::CreateSerialPort() { return MakeSerialPort(); }
+std::unique_ptr<forms::SoundControl> QtPlatform::CreateSoundControl() { return MakeSoundControl(); }
+
 forms::TextExtent QtPlatform::MeasureText(const forms::Font& font, const std::string& text) const
 {
-    QFont f(QString::fromStdString(font.name));
-    f.setPointSizeF(font.size);
-    f.setBold(font.bold);
-    QFontMetricsF m(f);
-    return {m.horizontalAdvance(QString::fromStdString(text)), m.height()};
+    const QFontMetricsF& metrics = metrics_->For(font);
+    // A text of several lines is as wide as its widest and as high as all.
+    const QStringList lines = FromProgramText(text).split(QLatin1Char('\n'));
+    double width = 0;
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    return {width, metrics.height() * static_cast<double>(lines.size())};
 }
 
 }  // namespace tanvo::platform

@@ -1,19 +1,51 @@
 #pragma once
 // The platform on Qt Widgets: real windows for the forms, message and input
-// boxes, file dialogs, the message loop, the clock and font metrics.
+// boxes, file dialogs, the message loop, the clock, fonts and printers.
+// A QApplication must exist first, and the platform must outlive the forms
+// it shows.
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "forms/platform.h"
 
+class QAction;
+class QWidget;
+
 namespace tanvo::platform {
+
+class Hub;
+class QtPrinter;
 
 class QtPlatform : public forms::Platform {
 public:
     QtPlatform();
     ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
-    // The main window: closing it ends the program.
+    // The main window: a QMainWindow with the form's menu bar, owner of the
+    // dialogs; closing it runs the form's unload.
     void Attach(forms::Form& mainForm);
+
+    // Runs a call into the program as an event would: an error that no
+    // handler of the program caught is reported, not thrown. False after one.
+    bool Guard(const std::function<void()>& call);
+
+    // For tests: when set, these answer in place of the real dialogs (and
+    // can record what was asked).
+    std::function<forms::MsgResult(const forms::MsgBoxRequest&)> answerMessage;
+    std::function<std::string(const std::string& prompt, const std::string& title, const std::string& defaultText)> answerInput;
+    std::function<std::optional<std::string>(const forms::FileDialogRequest&)> answerFileDialog;
+    // Called in place of ending the process.
+    std::function<void()> onQuit;
+
+    // The window of a form, the widget of a control and the action of a menu
+    // item; null before the form's first show.
+    QWidget* WindowOf(const forms::Form& form) const;
+    QWidget* WidgetOf(const forms::Control& control) const;
+    QAction* ActionOf(const forms::MenuItem& item) const;
 
     forms::MsgResult MessageBox(const forms::MsgBoxRequest& request) override;
     std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
@@ -37,8 +69,10 @@ public:
     forms::TextExtent MeasureText(const forms::Font& font, const std::string& text) const override;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    struct Metrics;
+    std::unique_ptr<Hub> hub_;
+    std::unique_ptr<QtPrinter> printer_;
+    std::unique_ptr<Metrics> metrics_;
 };
 
 }  // namespace tanvo::platform

@@ -1,0 +1,60 @@
+#pragma once
+// Translations between the forms layer and Qt: fonts, colours, key codes,
+// message boxes, file-dialog filters and the painting of drawing operations.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/platform.h"
+
+class QFileDialog;
+class QKeyEvent;
+class QMessageBox;
+class QPainter;
+class QWidget;
+
+namespace tanvo::platform {
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline std::string S(const QString& s) { return s.toStdString(); }
+
+// Twips to logical pixels, 15 to the pixel.
+int Px(int twips);
+
+QColor ToQColor(forms::Color c);
+
+// Fonts are sized in pixels (points at 96 per inch) so that measuring and
+// painting agree whatever the screen's resolution; scale is device pixels
+// per logical pixel (a printer's).
+int FontPixelSize(double points, double scale = 1.0);
+QFont MakeQFont(const forms::Font& font, double scale = 1.0);
+
+// A key as the program's handlers take it: the Windows virtual key code
+// (0 when it has none) and the modifier mask (1 Shift, 2 Ctrl, 4 Alt).
+int16_t VirtualKeyCode(const QKeyEvent& event);
+int16_t ShiftMask(Qt::KeyboardModifiers modifiers);
+
+// Line breaks of the program's texts ("\r\n") and of Qt's ("\n").
+QString FromProgramText(const std::string& text);
+std::string ToProgramText(const QString& text);
+
+// A message box set up as the request asks; the answer of a clicked button
+// (or of closing the box without one).
+std::unique_ptr<QMessageBox> MakeMessageBox(const forms::MsgBoxRequest& request, QWidget* parent);
+forms::MsgResult MessageBoxAnswer(const QMessageBox& box);
+// Window titles: Qt shows the application's name for an empty one.
+QString WindowTitle(const std::string& title);
+
+// "Desc|*.a;*.b|Desc|*" as Qt name filters ("Desc (*.a *.b)").
+QStringList NameFilters(const std::string& filter);
+std::unique_ptr<QFileDialog> MakeFileDialog(const forms::FileDialogRequest& request, QWidget* parent);
+
+// Paints drawing operations: sx and sy are device pixels per unit of the
+// surface's scale, scale the device pixels per logical pixel.
+void PaintOps(QPainter& painter, const std::vector<forms::DrawOp>& ops, double sx, double sy, double scale);
+
+}  // namespace tanvo::platform

@@ -1,0 +1,278 @@
+#include "platform/serial/termios_serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <system_error>
+#include <utility>
+
+#include "core/errors.h"
+#include "platform/clock.h"
+
+namespace tanvo::platform {
+
+namespace {
+
+std::string ErrnoText(int e) { return std::error_code(e, std::generic_category()).message(); }
+
+// Closes a descriptor on every way out of Open until it is handed over.
+struct FdGuard {
+    int fd;
+    ~FdGuard()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    int Release() { return std::exchange(fd, -1); }
+};
+
+// Reads at most this many chunks before letting the poller in again, so a
+// flood of input cannot hold the queue's lock for long.
+constexpr int kChunksPerWake = 16;
+
+}  // namespace
+
+TermiosSerialPort::~TermiosSerialPort() { Close(); }
+
+void TermiosSerialPort::SetPortName(const std::string& text)
+{
+    if (IsOpen()) core::Raise(core::errPortAlreadyOpen);
+    portText_ = text;
+}
+
+void TermiosSerialPort::Open()
+{
+    if (IsOpen()) core::Raise(core::errPortAlreadyOpen);
+    const std::string path = forms::SerialDevicePath(portText_);
+
+    // Non-blocking, so that a port waiting for carrier cannot hang the open.
+    FdGuard fd{::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)};
+    if (fd.fd < 0) {
+        const int e = errno;
+        core::Raise(e == EBUSY ? core::errPortAlreadyOpen : core::errInvalidPortNumber, path + ": " + ErrnoText(e));
+    }
+    if (!::isatty(fd.fd)) core::Raise(core::errInvalidPortNumber, path + ": Not a serial port");
+    // Another program (or another port of this one) holding the device is
+    // refused here; TIOCEXCL also keeps out programs that do not lock.
+    if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        core::Raise(core::errPortAlreadyOpen,
+                    path + ": " + ErrnoText(e == EWOULDBLOCK ? EBUSY : e));
+    }
+    ::ioctl(fd.fd, TIOCEXCL);
+
+    termios tio{};
+    if (::tcgetattr(fd.fd, &tio) != 0) core::Raise(core::errInvalidPortNumber, path + ": " + ErrnoText(errno));
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&tio, B2400) != 0 || ::cfsetospeed(&tio, B2400) != 0 ||
+        ::tcsetattr(fd.fd, TCSANOW, &tio) != 0)
+        core::Raise(core::errInvalidPortNumber, path + ": " + ErrnoText(errno));
+
+    FdGuard wake{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
+    if (wake.fd < 0) core::Raise(core::errInvalidPortNumber, path + ": " + ErrnoText(errno));
+
+    {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+        pendingOutput_.clear();
+        lost_ = false;
+        lostReason_.clear();
+        stopping_ = false;
+    }
+    devicePath_ = path;
+    lastArrival_.reset();
+    fd_ = fd.Release();
+    wakeFd_ = wake.Release();
+    reader_ = std::thread([this] { ReaderLoop(); });
+}
+
+void TermiosSerialPort::Close()
+{
+    if (!IsOpen()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    Wake();
+    reader_.join();
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    ::close(wakeFd_);
+    fd_ = -1;
+    wakeFd_ = -1;
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    pendingOutput_.clear();
+}
+
+void TermiosSerialPort::RequireOpen() const
+{
+    if (!IsOpen()) core::Raise(core::errPortNotOpen);
+}
+
+void TermiosSerialPort::RaiseLost() const
+{
+    core::Raise(core::errSerialRead,
+                core::DefaultDescription(core::errSerialRead) + ": " + devicePath_ + ": " + lostReason_);
+}
+
+int TermiosSerialPort::InBufferCount()
+{
+    RequireOpen();
+    std::lock_guard lock(mutex_);
+    if (queue_.empty() && lost_) RaiseLost();
+    return static_cast<int>(std::min<size_t>(queue_.size(), INT_MAX));
+}
+
+void TermiosSerialPort::ClearInput()
+{
+    RequireOpen();
+    std::lock_guard lock(mutex_);
+    // The reader holds the lock while it reads, so nothing read before the
+    // flush can reach the queue after it.
+    ::tcflush(fd_, TCIFLUSH);
+    queue_.clear();
+}
+
+void TermiosSerialPort::SetInputLen(int n)
+{
+    if (n < 0) core::Raise(core::errInvalidProperty);
+    inputLen_ = n;
+}
+
+std::vector<uint8_t> TermiosSerialPort::Input()
+{
+    RequireOpen();
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) {
+        if (lost_) RaiseLost();
+        lastArrival_.reset();
+        return {};
+    }
+    size_t n = queue_.size();
+    if (inputLen_ > 0) n = std::min(n, static_cast<size_t>(inputLen_));
+    std::vector<uint8_t> bytes;
+    bytes.reserve(n);
+    lastArrival_ = queue_.front().stamp;
+    for (size_t i = 0; i < n; ++i) {
+        bytes.push_back(queue_.front().byte);
+        queue_.pop_front();
+    }
+    return bytes;
+}
+
+void TermiosSerialPort::Output(uint8_t byte)
+{
+    RequireOpen();
+    std::lock_guard lock(mutex_);
+    // A lost device is reported by the next read.
+    if (lost_) return;
+    if (pendingOutput_.empty()) {
+        const ssize_t n = ::write(fd_, &byte, 1);
+        if (n == 1) return;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            MarkLost(ErrnoText(errno));
+            return;
+        }
+    }
+    pendingOutput_.push_back(byte);
+    Wake();
+}
+
+void TermiosSerialPort::Wake()
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void TermiosSerialPort::MarkLost(const std::string& reason)
+{
+    if (lost_) return;
+    lost_ = true;
+    lostReason_ = reason;
+    pendingOutput_.clear();
+}
+
+void TermiosSerialPort::ReaderLoop()
+{
+    for (;;) {
+        bool wantWrite;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            wantWrite = !pendingOutput_.empty();
+        }
+        pollfd fds[2] = {{fd_, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0}, {wakeFd_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            std::lock_guard lock(mutex_);
+            MarkLost(ErrnoText(errno));
+            return;
+        }
+        if (fds[1].revents & POLLIN) {
+            uint64_t count;
+            [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
+        }
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        const short ev = fds[0].revents;
+        if (ev & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+            if (!ReadAvailable()) return;
+            // Hung up with nothing left to read: the device has gone.
+            if ((ev & (POLLHUP | POLLERR | POLLNVAL)) && !(ev & POLLIN)) {
+                MarkLost(ErrnoText(ENODEV));
+                return;
+            }
+        }
+        if ((ev & POLLOUT) && !WritePending()) return;
+    }
+}
+
+bool TermiosSerialPort::ReadAvailable()
+{
+    uint8_t buffer[4096];
+    for (int chunk = 0; chunk < kChunksPerWake; ++chunk) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0) {
+            const uint32_t stamp = MonotonicMilliseconds();
+            for (ssize_t i = 0; i < n; ++i) queue_.push_back({stamp, buffer[i]});
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return true;
+        // End of file on a terminal is a hang-up.
+        MarkLost(n == 0 ? ErrnoText(ENODEV) : ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+bool TermiosSerialPort::WritePending()
+{
+    while (!pendingOutput_.empty()) {
+        const uint8_t byte = pendingOutput_.front();
+        const ssize_t n = ::write(fd_, &byte, 1);
+        if (n == 1) {
+            pendingOutput_.pop_front();
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+        MarkLost(ErrnoText(n < 0 ? errno : EIO));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tanvo::platform

@@ -1,0 +1,303 @@
+// Start-up on the Qt platform: the main window with its menus, shortcuts
+// reaching their commands, a file named on the command line, and the close.
+#include <QAction>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/program.h"
+#include "app/startup.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_support.h"
+
+using namespace tanvo;
+using namespace tanvo::platform;
+
+namespace {
+
+// A program started on the Qt platform in a fresh program folder, with the
+// message boxes and file dialogs answered and recorded.
+struct Started {
+    // prepare puts files into the program folder and gives the command line.
+    explicit Started(const std::function<std::string(const QString& folder)>& prepare = {})
+    {
+        qputenv("TANVO_DIR", dir.path().toUtf8());
+        const std::string commandLine = prepare ? prepare(dir.path()) : std::string();
+        platform.answerMessage = [this](const forms::MsgBoxRequest& r) {
+            messages.push_back(r);
+            return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::No : forms::MsgResult::OK;
+        };
+        platform.answerFileDialog = [this](const forms::FileDialogRequest& r) -> std::optional<std::string> {
+            fileRequests.push_back(r);
+            return std::nullopt;
+        };
+        platform.onQuit = [this] { ++quits; };
+        program = std::make_unique<Program>(platform, Paths{dir.path().toStdString()});
+        platform.Attach(program->Form1);
+        Form_Load(*program, commandLine);
+    }
+    QMainWindow* window() { return qobject_cast<QMainWindow*>(platform.WindowOf(program->Form1)); }
+    bool Shown(const std::string& text, const std::string& title) const
+    {
+        for (const auto& m : messages)
+            if (m.text == text && m.title == title) return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    QtPlatform platform;
+    std::unique_ptr<Program> program;
+    std::vector<forms::MsgBoxRequest> messages;
+    std::vector<forms::FileDialogRequest> fileRequests;
+    int quits = 0;
+};
+
+// A ringing-data file: rounds on the bells, rows of them.
+void WriteRounds(const QString& path, int bells, int rows)
+{
+    QByteArray bytes;
+    auto put = [&](char symbol, int32_t value) {
+        bytes.append(symbol);
+        for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
+    };
+    put('\0', bells);
+    int32_t t = 1000;
+    for (int r = 0; r < rows; ++r)
+        for (int q = 0; q < bells; ++q, t += 200) put("1234567890ET"[q], t);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+struct MenuRow {
+    const char* menu;
+    const char* submenu;
+    const char* caption;
+    const char* shortcut;
+    bool enabled;
+    bool visible;
+};
+
+// The menu bar at start: captions, shortcuts, disabled and hidden items.
+const MenuRow kMenus[] = {
+    {"File", "", "Print", "", false, true},
+    {"File", "", "Open (Tanvo)", "", true, true},
+    {"File", "", "Open (Lowndes)", "", true, true},
+    {"File", "", "Open(.csv blow-by-blow)", "", true, true},
+    {"File", "", "Open (.csv row-by-row)", "", true, true},
+    {"File", "", "Open (Abel)", "", true, true},
+    {"File", "", "Load touch script...", "", true, true},
+    {"File", "", "Save touch script...", "", true, true},
+    {"File", "", "Save as...", "", false, true},
+    {"File", "", "Export as CSV (blow-by-blow)", "", false, true},
+    {"File", "", "Export as CSV (row-by-row)", "", false, true},
+    {"File", "", "Export Lowndes", "", false, true},
+    {"File", "", "Export Corrected", "", false, true},
+    {"Tools", "", "GapsSD", "", false, false},
+    {"Tools", "", "Auto-detect method", "Ctrl+M", true, true},
+    {"Tools", "", "Analyse and display", "Ctrl+A", false, false},
+    {"Tools", "", "Set method...", "", true, true},
+    {"Tools", "", "Diagrams...", "Ctrl+D", true, true},
+    {"Tools", "", "Record ringing...", "", true, true},
+    {"Tools", "Record ringing...", "Record continuously from bells", "Ctrl+C", true, true},
+    {"Tools", "Record ringing...", "Record touch from bells", "Ctrl+B", true, true},
+    {"Tools", "Record ringing...", "Record from keyboard", "Ctrl+K", true, true},
+    {"Tools", "", "Striking judgments", "Ctrl+S", false, true},
+    {"Tools", "", "Initialise Tanvo interface box", "Ctrl+I", true, false},
+    {"Tools", "", "Check COM ports", "", true, true},
+    {"Tools", "", "Test a bell", "Ctrl+T", true, true},
+    {"Tools", "", "Test Oddness", "Ctrl+O", true, true},
+    {"Tools", "", "Wait for sensor pulses", "Ctrl+N", true, true},
+    {"Tools", "", "Set .tnv file association", "", true, true},
+    {"Edit", "", "Time sort", "", true, true},
+    {"Edit", "", "Row sort", "", true, true},
+    {"Edit", "", "Check missing", "", true, true},
+    {"Edit", "", "Check double", "", true, true},
+    {"Edit", "", "Undo", "", false, true},
+    {"Edit", "", "Delete from row...", "", true, true},
+    {"Edit", "", "Delete to row...", "", true, true},
+};
+
+QMenu* MenuTitled(const QList<QAction*>& actions, const QString& title)
+{
+    for (QAction* a : actions)
+        if (a->menu() && a->text() == title) return a->menu();
+    return nullptr;
+}
+
+}  // namespace
+
+class QtStartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startupBuildsTheMainWindow();
+    void menuBarMatchesTheDesign();
+    void shortcutsReachTheirCommands_data();
+    void shortcutsReachTheirCommands();
+    void commandLineFileIsRead();
+    void closingTheMainWindowEndsTheProgram();
+    void dialogBelongsToTheMainWindow();
+};
+
+void QtStartupTest::startupBuildsTheMainWindow()
+{
+    Started s;
+    Program& p = *s.program;
+    QMainWindow* window = s.window();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QString("Tanvo4_6"));
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->width(), 741);  // 11115 twips
+    QCOMPARE(window->height(), (p.platform.ScreenHeightTwips() - 500 + 7) / 15);
+    QCOMPARE(window->pos().y(), 0);
+
+    QWidget* picture = s.platform.WidgetOf(p.Form1.Picture1);
+    QVERIFY(picture->isVisible());
+    QCOMPARE(picture->geometry().topLeft(), QPoint(40, 32));
+    QCOMPARE(picture->width(), 609);
+    QCOMPARE(picture->height(), (p.Form1.Height() - 1400 + 7) / 15);
+    QCOMPARE(picture->parentWidget(), window->centralWidget());
+    auto* zoom = qobject_cast<QScrollBar*>(s.platform.WidgetOf(p.Form1.HScroll));
+    QCOMPARE(zoom->geometry(), QRect(392, 3, 145, 25));
+    QVERIFY(!zoom->isEnabled());
+    QVERIFY(!s.platform.WidgetOf(p.Form1.chkShading)->isEnabled());
+    QVERIFY(!s.platform.WidgetOf(p.Form1.lblWaiting)->isVisible());
+
+    auto* help = qobject_cast<QPlainTextEdit*>(s.platform.WidgetOf(p.Form1.txtTooltip));
+    QVERIFY(help->isReadOnly());
+    const QStringList lines = help->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines.first(), QString("Mouse clicks -"));
+    QCOMPARE(lines[7], QString());
+    QCOMPARE(lines.last(), QString("Ctrl-M: find Method"));
+}
+
+void QtStartupTest::menuBarMatchesTheDesign()
+{
+    Started s;
+    QMenuBar* bar = s.window()->menuBar();
+    QStringList titles;
+    for (QAction* a : bar->actions()) titles << a->text();
+    QCOMPARE(titles, (QStringList{"File", "Tools", "Settings", "Edit"}));
+    // Settings has no items: the title is itself the command.
+    QAction* settings = bar->actions()[2];
+    QVERIFY(!settings->menu());
+    QVERIFY(settings->isEnabled());
+
+    std::map<QMenu*, int> next;
+    for (const MenuRow& row : kMenus) {
+        const QString where = QString("%1 / %2").arg(row.menu, row.caption);
+        QMenu* menu = MenuTitled(bar->actions(), row.menu);
+        QVERIFY2(menu, qPrintable(where));
+        if (*row.submenu) menu = MenuTitled(menu->actions(), row.submenu);
+        QVERIFY2(menu, qPrintable(where));
+        const QList<QAction*> actions = menu->actions();
+        const int index = next[menu]++;
+        QVERIFY2(index < actions.size(), qPrintable(where));
+        QAction* action = actions[index];
+        QCOMPARE(action->text(), QString(row.caption));
+        QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), QString(row.shortcut));
+        // Qt disables hidden actions; the shortcut cases tell those apart.
+        if (row.visible) QVERIFY2(action->isEnabled() == row.enabled, qPrintable(where));
+        QVERIFY2(action->isVisible() == row.visible, qPrintable(where));
+    }
+    for (const auto& [menu, count] : next) QCOMPARE(menu->actions().size(), count);
+
+    // Changes of the program's menus show.
+    s.program->Form1.mnuSave.SetEnabled(true);
+    s.program->Form1.mnuTestIFB.SetVisible(true);
+    QVERIFY(s.platform.ActionOf(s.program->Form1.mnuSave)->isEnabled());
+    QVERIFY(s.platform.ActionOf(s.program->Form1.mnuTestIFB)->isVisible());
+}
+
+void QtStartupTest::shortcutsReachTheirCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("toolsDisabled");
+    QTest::addColumn<int>("expected");
+    // Ctrl+I: the hidden "Initialise Tanvo interface box" works all the same.
+    QTest::newRow("hidden item") << "mnuTestIFB" << int(Qt::Key_I) << false << 1;
+    QTest::newRow("visible item") << "mnuDetectMethod" << int(Qt::Key_M) << false << 1;
+    QTest::newRow("in a submenu") << "mnuRecC" << int(Qt::Key_C) << false << 1;
+    QTest::newRow("hidden and disabled item") << "mnuA_D" << int(Qt::Key_A) << false << 0;
+    QTest::newRow("disabled item") << "mnuSJ" << int(Qt::Key_S) << false << 0;
+    // While recording, the disabled menus keep their commands out.
+    QTest::newRow("in a disabled menu") << "mnuTestB" << int(Qt::Key_T) << true << 0;
+}
+
+void QtStartupTest::shortcutsReachTheirCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(int, key);
+    QFETCH(bool, toolsDisabled);
+    QFETCH(int, expected);
+    Started s;
+    MainForm& f = s.program->Form1;
+    forms::MenuItem* target = nullptr;
+    for (forms::MenuItem* m : {&f.mnuTestIFB, &f.mnuDetectMethod, &f.mnuRecC, &f.mnuA_D, &f.mnuSJ, &f.mnuTestB})
+        if (m->Name() == item.toStdString()) target = m;
+    QVERIFY(target);
+    int chosen = 0;
+    target->Click = [&] { ++chosen; };
+    if (toolsDisabled) f.mnuTools.SetEnabled(false);
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : s.window();
+    QTest::keyClick(receiver, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(chosen, expected);
+}
+
+void QtStartupTest::commandLineFileIsRead()
+{
+    for (bool quoted : {false, true}) {
+        std::string file;
+        Started s([&](const QString& folder) {
+            WriteRounds(folder + "/my touch.tnv", 6, 4);
+            file = (folder + "/my touch.tnv").toStdString();
+            return quoted ? "\"" + file + "\"" : file;
+        });
+        QVERIFY(s.Shown("4 rows of data read from disk", "File read"));
+        QCOMPARE(s.window()->windowTitle(), QString::fromStdString("Tanvo4_6       " + file));
+        QVERIFY(s.fileRequests.empty());
+        QVERIFY(s.platform.ActionOf(s.program->Form1.mnuSave)->isEnabled());
+    }
+}
+
+void QtStartupTest::closingTheMainWindowEndsTheProgram()
+{
+    Started s;
+    QVERIFY(s.window()->close() == false);  // the program decides, not Qt
+    QCOMPARE(s.quits, 1);
+}
+
+void QtStartupTest::dialogBelongsToTheMainWindow()
+{
+    Started s;
+    SettingsDialogForm& settings = s.program->SettingsDialog;
+    settings.Show();
+    QWidget* dialog = s.platform.WindowOf(settings);
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QString::fromStdString(settings.Caption()));
+    // No task-bar entry: a dialog of the main window. Fixed, without a maximise button.
+    QCOMPARE(dialog->parentWidget(), static_cast<QWidget*>(s.window()));
+    QCOMPARE(dialog->windowType(), Qt::Dialog);
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(dialog->minimumSize(), QSize(Px(settings.Width()), Px(settings.Height())));
+    QCOMPARE(dialog->maximumSize(), dialog->minimumSize());
+    // Centred on the main window, inside the screen.
+    const QPoint offset = dialog->frameGeometry().center() - s.window()->frameGeometry().center();
+    QVERIFY2(std::abs(offset.x()) <= 1 || dialog->x() == 0, qPrintable(QString::number(offset.x())));
+    QVERIFY(std::abs(offset.y()) <= 1 || dialog->y() == 0);
+    settings.Hide();
+    QVERIFY(!dialog->isVisible());
+}
+
+QTEST_MAIN(QtStartupTest)
+#include "qt_startup_test.moc"

@@ -1,0 +1,159 @@
+#pragma once
+// A bell interface for the unit tests: a serial port whose bytes arrive at
+// scripted times of the fake clock, answering the probes as a Multi Bell
+// Interface or the own box would. The clock moves on 1 ms at every reading
+// and at every yield, so waits end.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+#include "fake/test_program.h"
+#include "recording/protocols.h"
+
+namespace tanvo::test {
+
+enum class Device { Silent, Mbi, OwnBox };
+
+class ScriptedPort : public FakeSerialPort {
+public:
+    explicit ScriptedPort(FakePlatform& platform) : platform_(platform)
+    {
+        onOutput = [this](FakeSerialPort&, uint8_t byte) { Answer(byte); };
+    }
+
+    // Bytes that arrive at a time of the clock.
+    void At(uint32_t time, std::vector<uint8_t> bytes) { script_.push_back({time, std::move(bytes)}); }
+    // One blow: a bell byte (Multi Bell Interface) or a 4-byte message (own box).
+    void MbiBlow(uint32_t time, char bell) { At(time, {static_cast<uint8_t>(bell)}); }
+    void BoxBlow(uint32_t time, char bell, int32_t counter)
+    {
+        At(time, {static_cast<uint8_t>(bell), static_cast<uint8_t>(counter >> 16), static_cast<uint8_t>(counter >> 8),
+                  static_cast<uint8_t>(counter)});
+    }
+
+    int InBufferCount() override
+    {
+        Deliver();
+        if (failAt && platform_.now >= *failAt) core::Raise(core::errSerialRead, "Read error");
+        return static_cast<int>(input.size());
+    }
+    std::vector<uint8_t> Input() override
+    {
+        Deliver();
+        if (!open) core::Raise(core::errPortNotOpen);
+        if (failAt && platform_.now >= *failAt) core::Raise(core::errSerialRead, "Read error");
+        std::vector<uint8_t> bytes;
+        size_t n = inputLen == 0 ? input.size() : std::min<size_t>(static_cast<size_t>(inputLen), input.size());
+        lastArrival_.reset();
+        for (size_t i = 0; i < n; ++i) {
+            if (i == 0) lastArrival_ = arrivals_.front();
+            bytes.push_back(input.front());
+            input.pop_front();
+            arrivals_.pop_front();
+        }
+        return bytes;
+    }
+    void ClearInput() override
+    {
+        Deliver();
+        input.clear();
+        arrivals_.clear();
+    }
+    std::optional<uint32_t> LastInputArrival() const override { return stamps ? lastArrival_ : std::nullopt; }
+
+    // Which interface is on the port of each name ("" = any name).
+    Device device = Device::Mbi;
+    std::vector<std::pair<std::string, Device>> devices;
+    uint32_t replyDelayMs = 5;
+    // An answer to the probes other than the protocol's own.
+    std::optional<uint8_t> oddReply;
+    // The port fails to read from this time on (a vanished adaptor).
+    std::optional<uint32_t> failAt;
+    // Whether the port stamps bytes as they arrive.
+    bool stamps = false;
+
+private:
+    struct Arrival {
+        uint32_t time;
+        std::vector<uint8_t> bytes;
+    };
+    Device DeviceHere() const
+    {
+        for (const auto& [port, d] : devices)
+            if (port == name) return d;
+        return devices.empty() ? device : Device::Silent;
+    }
+    void Answer(uint8_t byte)
+    {
+        Device d = DeviceHere();
+        uint32_t when = platform_.now + replyDelayMs;
+        if (oddReply && d != Device::Silent) {
+            At(when, {*oddReply});
+        } else if (byte == MbiProtocol::kProbe && d != Device::Silent) {
+            At(when, {MbiProtocol::kReply});
+        } else if (byte == InterfaceBoxProtocol::kProbe && d == Device::OwnBox) {
+            At(when, {InterfaceBoxProtocol::kIdentification});
+        }
+    }
+    void Deliver()
+    {
+        for (auto it = script_.begin(); it != script_.end();) {
+            if (it->time <= platform_.now) {
+                for (uint8_t b : it->bytes) {
+                    input.push_back(b);
+                    arrivals_.push_back(it->time);
+                }
+                it = script_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    FakePlatform& platform_;
+    std::vector<Arrival> script_;
+    std::deque<uint32_t> arrivals_;
+    std::optional<uint32_t> lastArrival_;
+};
+
+// A program whose port is a ScriptedPort, open on COM3, with a moving clock.
+struct InterfaceRig {
+    InterfaceRig()
+    {
+        auto owned = std::make_unique<ScriptedPort>(t.platform);
+        port = owned.get();
+        t.p().MSComm1 = std::move(owned);
+        port->name = "COM3";
+        port->open = true;
+        t.platform.tick = 1;
+        t.platform.onDoEvents = [this] {
+            ++t.platform.now;
+            if (escapeAt && t.platform.now >= *escapeAt) t.p().Running = false;
+            if (t.platform.now - startTime > limitMs) {
+                ranAway = true;
+                t.p().Running = false;
+            }
+            if (eachYield) eachYield();
+        };
+        t.p().TimeOutMs = 2000;
+    }
+    Program& p() { return t.p(); }
+    FakePlatform& platform() { return t.platform; }
+    uint32_t Now() const { return t.platform.now; }
+
+    TestProgram t;
+    ScriptedPort* port = nullptr;
+    uint32_t startTime = t.platform.now;
+    // Escape pressed at this time.
+    std::optional<uint32_t> escapeAt;
+    // A wait that runs this long has gone wrong: the loop is stopped.
+    uint32_t limitMs = 30u * 60u * 1000u;
+    bool ranAway = false;
+    std::function<void()> eachYield;
+};
+
+}  // namespace tanvo::test

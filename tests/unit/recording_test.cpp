@@ -1,0 +1,254 @@
+// Recording touches from the bell sensors.
+#include <gtest/gtest.h>
+
+#include "recording/recording.h"
+#include "recording_support.h"
+
+namespace tanvo::test {
+namespace {
+
+using forms::MsgResult;
+
+// A band ringing rounds on n bells, a blow every gap ms from time `from`.
+void RingRounds(ScriptedPort& port, uint32_t from, int bells, int rows, int gap, bool ownBox = false, int32_t counter = 1000)
+{
+    const std::string symbols = "1234567890ET";
+    int k = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int b = 0; b < bells; ++b, ++k) {
+            uint32_t at = from + static_cast<uint32_t>(k * gap);
+            if (ownBox)
+                port.BoxBlow(at, symbols[static_cast<size_t>(b)], counter + k * gap);
+            else
+                port.MbiBlow(at, symbols[static_cast<size_t>(b)]);
+        }
+}
+
+struct RecordRig : InterfaceRig {
+    RecordRig() { p().SettingsDialog.chkMBI.SetTicked(true); }
+    std::vector<BlowRecord> Blows()
+    {
+        std::vector<BlowRecord> blows;
+        for (int i = 1; i <= p().BlowCount; ++i) blows.push_back(p().DingArray(i));
+        return blows;
+    }
+    bool MenusEnabled()
+    {
+        MainForm& f = p().Form1;
+        return f.mnuFile.Enabled() && f.mnuTools.Enabled() && f.mnuSettings.Enabled() && f.mnuEdit.Enabled();
+    }
+    bool MenusDisabled()
+    {
+        MainForm& f = p().Form1;
+        return !f.mnuFile.Enabled() && !f.mnuTools.Enabled() && !f.mnuSettings.Enabled() && !f.mnuEdit.Enabled();
+    }
+};
+
+TEST(RecordTouch, TimeOutEndsTheTouchWithEveryBlowInOrder)
+{
+    RecordRig rig;
+    Program& p = rig.p();
+    uint32_t t0 = rig.Now() + 1000;
+    RingRounds(*rig.port, t0, 6, 12, 200);
+    bool lockedWhileRecording = true;
+    rig.eachYield = [&] {
+        MainForm& f = p.Form1;
+        lockedWhileRecording = lockedWhileRecording && rig.MenusDisabled() && !f.VScroll.Visible() && !f.HScroll.Visible() &&
+                               !f.chkShading.Visible() && !f.Picture1.Visible();
+    };
+
+    rig.p().Form1.mnuRecB.Choose();
+
+    EXPECT_FALSE(rig.ranAway);
+    EXPECT_TRUE(lockedWhileRecording);
+    ASSERT_EQ(p.BlowCount, 72);
+    EXPECT_EQ(p.DingArray(1).bell, '1');
+    EXPECT_NEAR(p.DingArray(1).time, t0, 5);
+    EXPECT_EQ(p.DingArray(72).bell, '6');
+    EXPECT_NEAR(p.DingArray(72).time, t0 + 71 * 200, 5);
+    EXPECT_TRUE(p.DingArray(73).Empty());
+    // The time-out: more than 2 s after the last blow, less than 3.
+    EXPECT_GT(rig.Now(), t0 + 71 * 200 + 2000);
+    EXPECT_LT(rig.Now(), t0 + 71 * 200 + 3000);
+    EXPECT_TRUE(rig.MenusEnabled());
+    EXPECT_FALSE(p.RecTouch);
+    EXPECT_FALSE(p.Form1.lblWaiting.Visible());
+    EXPECT_TRUE(p.Form1.VScroll.Visible());
+    EXPECT_TRUE(p.Running) << "a time-out is no Escape";
+    EXPECT_TRUE(rig.platform().messages.empty());
+}
+
+TEST(RecordTouch, OnlyTouchesOfMoreThan9RowsOnMoreThan3BellsAreSaved)
+{
+    struct Case {
+        int bells, rows;
+        bool saved;
+    };
+    for (const Case& c : {Case{6, 9, false}, Case{6, 10, true}, Case{3, 12, false}, Case{4, 10, true}}) {
+        SCOPED_TRACE(std::to_string(c.bells) + " bells, " + std::to_string(c.rows) + " rows");
+        RecordRig rig;
+        rig.p().Form1.mnuSave.SetEnabled(false);
+        RingRounds(*rig.port, rig.Now() + 100, c.bells, c.rows, 150);
+        const int16_t fileSeq = rig.p().FileSeq;
+        mnuRecB_Click(rig.p());
+        EXPECT_EQ(rig.p().NoOfRows, c.rows);
+        EXPECT_EQ(rig.p().FileSeq, fileSeq + (c.saved ? 1 : 0));
+        EXPECT_EQ(std::filesystem::exists(rig.t.folder.File("Tanvo_26_12_27_" + std::to_string(fileSeq + 1) + ".tnv")), c.saved);
+        EXPECT_TRUE(rig.p().Form1.mnuSave.Enabled());
+    }
+}
+
+TEST(RecordTouch, StatusShowsWaitingThenRecording)
+{
+    RecordRig rig;
+    RingRounds(*rig.port, rig.Now() + 500, 4, 2, 200);
+    std::vector<std::string> captions;
+    rig.eachYield = [&] {
+        const std::string& c = rig.p().Form1.lblWaiting.Caption();
+        if (captions.empty() || captions.back() != c) captions.push_back(c);
+    };
+    mnuRecB_Click(rig.p());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Waiting...", "Recording..."}));
+}
+
+TEST(RecordTouch, EscapeBeforeTheFirstBlowStoresNothing)
+{
+    RecordRig rig;
+    rig.p().BlowCount = 55;
+    rig.escapeAt = rig.Now() + 5000;
+    RingRounds(*rig.port, rig.Now() + 6000, 4, 4, 200);
+    mnuRecB_Click(rig.p());
+    EXPECT_EQ(rig.p().BlowCount, 55);
+    EXPECT_TRUE(rig.p().DingArray(1).Empty());
+    EXPECT_FALSE(rig.p().Form1.Picture1.Visible()) << "the diagram stays hidden after Escape";
+    EXPECT_TRUE(rig.MenusEnabled());
+}
+
+TEST(RecordTouch, FailedCheckEndsAtOnce)
+{
+    RecordRig rig;
+    rig.port->device = Device::Silent;
+    mnuRecB_Click(rig.p());
+    EXPECT_EQ(rig.platform().MessageTexts(), (std::vector<std::string>{"Problem with interface box"}));
+    EXPECT_TRUE(rig.MenusEnabled());
+    EXPECT_TRUE(rig.p().Form1.Picture1.Visible());
+    EXPECT_FALSE(rig.p().RecTouch);
+    EXPECT_FALSE(rig.p().Running);
+}
+
+TEST(RecordTouch, OwnBoxCounterWrapIsUndoneOnce)
+{
+    RecordRig rig;
+    rig.p().TanvoIFB = true;
+    rig.port->device = Device::OwnBox;
+    uint32_t t0 = rig.Now() + 100;
+    rig.port->BoxBlow(t0, '1', 16776000);
+    rig.port->BoxBlow(t0 + 200, '2', 5000);
+    rig.port->BoxBlow(t0 + 400, '3', 5200);
+    rig.port->BoxBlow(t0 + 600, '4', 16776500);  // a late message from before the wrap is not a second wrap
+    mnuRecB_Click(rig.p());
+    std::vector<int32_t> times;
+    for (const BlowRecord& b : rig.Blows()) times.push_back(b.time);
+    EXPECT_EQ(times, (std::vector<int32_t>{16776000, 16782216, 16782416, 16776500 + 16777216}));
+}
+
+TEST(RecordTouch, BytesThatAreNoBellLeaveTheTouchWhole)
+{
+    RecordRig rig;
+    uint32_t t0 = rig.Now() + 100;
+    rig.port->MbiBlow(t0, '1');
+    rig.port->At(t0 + 100, {',', 0x00, 'Z', 0xFD});
+    rig.port->MbiBlow(t0 + 200, '2');
+    mnuRecB_Click(rig.p());
+    std::vector<BlowRecord> blows = rig.Blows();
+    ASSERT_EQ(blows.size(), 2u);
+    EXPECT_EQ(blows[0].bell, '1');
+    EXPECT_EQ(blows[1].bell, '2');
+    EXPECT_NEAR(blows[1].time, t0 + 200, 5);
+    EXPECT_TRUE(rig.platform().messages.empty());
+}
+
+TEST(RecordTouch, VanishedPortKeepsTheTouchSoFar)
+{
+    RecordRig rig;
+    uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 6, 10, 200);
+    rig.port->failAt = t0 + 30 * 200 + 50;
+    mnuRecB_Click(rig.p());
+    EXPECT_FALSE(rig.ranAway);
+    EXPECT_EQ(rig.p().BlowCount, 31);
+    EXPECT_EQ(rig.platform().MessageTexts(), (std::vector<std::string>{
+                                                 "Problem reading input from COM port\nPlease consult documentation re USB/RS232 adaptors"}));
+    EXPECT_TRUE(rig.p().Running) << "the touch goes on to be sorted like one that timed out";
+    EXPECT_TRUE(rig.MenusEnabled());
+}
+
+TEST(RecordTouch, FullBlowListEndsTheTouch)
+{
+    RecordRig rig;
+    std::vector<uint8_t> flood(kDingArraySize + 10, '1');
+    rig.port->At(rig.Now() + 200, flood);  // after the probe's flush
+    mnuRecB_Click(rig.p());
+    EXPECT_FALSE(rig.ranAway);
+    EXPECT_EQ(rig.p().BlowCount, kDingArraySize);
+    EXPECT_EQ(rig.p().DingArray(kDingArraySize).bell, '1');
+    for (const std::string& m : rig.platform().MessageTexts()) EXPECT_EQ(m.rfind("Error recording", 0), std::string::npos) << m;
+}
+
+TEST(RecordContinuously, EscapeBeforeTheFirstBlowAsksNothing)
+{
+    RecordRig rig;
+    rig.escapeAt = rig.Now() + 3000;
+    mnuRecC_Click(rig.p());
+    EXPECT_TRUE(rig.platform().messages.empty());
+    EXPECT_TRUE(rig.MenusEnabled());
+    EXPECT_FALSE(rig.p().RecContinuous);
+}
+
+TEST(RecordContinuously, EscapeDuringATouchAsksWhetherToSaveIt)
+{
+    for (MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+        RecordRig rig;
+        uint32_t t0 = rig.Now() + 100;
+        RingRounds(*rig.port, t0, 6, 4, 200);  // a first touch, ended by the time-out
+        RingRounds(*rig.port, t0 + 8000, 6, 4, 200);
+        rig.escapeAt = t0 + 8000 + 10 * 200 + 50;
+        rig.platform().msgAnswers = {answer};
+        int16_t fileSeq = rig.p().FileSeq;
+        mnuRecC_Click(rig.p());
+        ASSERT_EQ(rig.platform().messages.size(), 1u);
+        const forms::MsgBoxRequest& q = rig.platform().messages[0];
+        EXPECT_EQ(q.text, "Do you wish to save this touch?");
+        EXPECT_EQ(q.title, "User interrupted recording process");
+        EXPECT_EQ(q.buttons, forms::MsgButtons::YesNo);
+        EXPECT_EQ(q.icon, forms::MsgIcon::Exclamation);
+        EXPECT_EQ(rig.p().FileSeq, fileSeq + (answer == MsgResult::Yes ? 1 : 0));
+        EXPECT_EQ(std::filesystem::exists(rig.t.folder.File("Tanvo_26_12_27_" + std::to_string(fileSeq + 1) + ".tnv")),
+                  answer == MsgResult::Yes);
+        EXPECT_TRUE(rig.MenusEnabled());
+    }
+}
+
+TEST(RecordContinuously, RecordsTouchAfterTouchUntilThePortGoes)
+{
+    RecordRig rig;
+    uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 4, 3, 200);
+    RingRounds(*rig.port, t0 + 6000, 4, 3, 200);
+    rig.port->failAt = t0 + 12000;
+    int touches = 0;
+    rig.eachYield = [&] {
+        static std::string last;
+        if (rig.p().Form1.lblWaiting.Caption() == "Waiting..." && last != "Waiting...") ++touches;
+        last = rig.p().Form1.lblWaiting.Caption();
+    };
+    mnuRecC_Click(rig.p());
+    EXPECT_FALSE(rig.ranAway);
+    EXPECT_EQ(touches, 3);
+    EXPECT_EQ(rig.platform().messages.size(), 1u) << "one report of the read error, then the recording stops";
+    EXPECT_FALSE(rig.p().Running);
+    EXPECT_TRUE(rig.MenusEnabled());
+}
+
+}  // namespace
+}  // namespace tanvo::test

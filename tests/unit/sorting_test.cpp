@@ -1,0 +1,634 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/sorting.h"
+#include "files/tanvo_file.h"
+#include "fake/test_program.h"
+
+namespace tanvo {
+namespace {
+
+using test::TestProgram;
+
+// The blow list of a recording: one symbol per blow, 100 ms apart.
+void SetList(Program& p, const std::string& bells)
+{
+    for (size_t i = 0; i < bells.size(); ++i)
+        p.DingArray(static_cast<long>(i + 1)) = {bells[i], static_cast<int32_t>(100 * (i + 1))};
+    p.BlowCount = static_cast<int32_t>(bells.size());
+}
+
+// Places 1 to NoOfBells of a row as symbols, "." for an empty place.
+std::string Row(const Program& p, int row)
+{
+    std::string s;
+    for (int q = 1; q <= p.NoOfBells; ++q) s += p.RingingData(row, q).Empty() ? '.' : p.RingingData(row, q).bell;
+    return s;
+}
+
+// Rows given as records, from row 1, as an open leaves them (BlowCount
+// counts the places given, which the fit walks).
+void SetRows(Program& p, int bells, const std::vector<std::vector<BlowRecord>>& rows)
+{
+    p.NoOfBells = static_cast<uint8_t>(bells);
+    p.BlowCount = 0;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t q = 0; q < rows[r].size(); ++q) {
+            p.RingingData(static_cast<long>(r + 1), static_cast<long>(q + 1)) = rows[r][q];
+            ++p.BlowCount;
+        }
+    p.NoOfRows = static_cast<int16_t>(rows.size());
+}
+
+// ---------------------------------------------------------------- RowSort
+
+struct DealCase {
+    const char* name;
+    int bells;
+    std::string list;
+    std::vector<std::string> rows;  // rows 1.. as dealt, beyond NoOfRows too
+    int noOfRows;
+};
+
+class RowSortDeals : public ::testing::TestWithParam<DealCase> {};
+
+TEST_P(RowSortDeals, FollowsEachBellsStrokes)
+{
+    const DealCase& c = GetParam();
+    TestProgram t;
+    Program& p = t.p();
+    p.NoOfBells = static_cast<uint8_t>(c.bells);
+    p.LowestBell = 1;
+    SetList(p, c.list);
+    RowSort(p);
+    EXPECT_EQ(p.NoOfRows, c.noOfRows);
+    for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(Row(p, static_cast<int>(r + 1)), c.rows[r]) << "row " << r + 1;
+    EXPECT_TRUE(t.platform.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowSortDeals,
+    ::testing::Values(DealCase{"changes", 4, "12341243", {"1234", "1243", "...."}, 2},
+                      DealCase{"early_blow_goes_to_next_row", 4, "12314234", {"1234", "1234"}, 2},
+                      DealCase{"third_blow_stays_in_open_row", 4, "123114", {"1231", "1...", "4..."}, 1},
+                      DealCase{"partial_rows_stay_beyond_the_end", 4, "1234213", {"1234", "213."}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RowSort, KeepsEachRowsBlowsInArrivalOrder)
+{
+    TestProgram t;
+    Program& p = t.p();
+    p.NoOfBells = 4;
+    p.LowestBell = 1;
+    SetList(p, "12314234");
+    RowSort(p);
+    const std::vector<int32_t> row1 = {100, 200, 300, 500}, row2 = {400, 600, 700, 800};
+    for (int q = 1; q <= 4; ++q) {
+        EXPECT_EQ(p.RingingData(1, q).time, row1[static_cast<size_t>(q - 1)]);
+        EXPECT_EQ(p.RingingData(2, q).time, row2[static_cast<size_t>(q - 1)]);
+    }
+}
+
+// Bell 5 is not one of the four counted, and its stroke points at row 2:
+// row 2 fills while row 1 still lacks bell 4.
+void DealNextRowFirst(TestProgram& t)
+{
+    Program& p = t.p();
+    p.NoOfBells = 4;
+    p.LowestBell = 1;
+    p.NoOfRows = 99;
+    p.BellStroke(5) = false;
+    SetList(p, "1231235");
+    RowSort(p);
+}
+
+TEST(RowSort, NextRowFillingFirstIsBadLeading)
+{
+    TestProgram t;
+    DealNextRowFirst(t);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text, "Too many blows in wrong row\nRow  2");
+    EXPECT_EQ(t.platform.messages[0].title, "Bad leading");
+    EXPECT_EQ(t.p().NoOfRows, 1);
+    EXPECT_EQ(Row(t.p(), 2), "1235");
+}
+
+TEST(RowSort, BadLeadingIsSilentWhileRecording)
+{
+    TestProgram t;
+    t.p().RecTouch = true;
+    DealNextRowFirst(t);
+    EXPECT_TRUE(t.platform.messages.empty());
+    EXPECT_EQ(t.p().NoOfRows, 1);
+}
+
+struct DealErrorCase {
+    const char* name;
+    int lowestBell;
+    std::string list;
+};
+
+class RowSortErrors : public ::testing::TestWithParam<DealErrorCase> {};
+
+TEST_P(RowSortErrors, EndInItsMessageAndKeepNoOfRows)
+{
+    TestProgram t;
+    Program& p = t.p();
+    p.NoOfBells = 4;
+    p.LowestBell = static_cast<uint8_t>(GetParam().lowestBell);
+    p.NoOfRows = 77;
+    SetList(p, GetParam().list);
+    RowSort(p);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text, "Error in RowSort subroutine: Subscript out of range");
+    EXPECT_EQ(t.platform.messages[0].title, "Tanvo4_6");
+    EXPECT_EQ(p.NoOfRows, 77);
+    EXPECT_EQ(Row(p, 1), "1234");  // placed before the fault
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowSortErrors,
+                         ::testing::Values(DealErrorCase{"bell_below_lowest", 3, "34562"},
+                                           DealErrorCase{"bell_beyond_twelve_above_lowest", 1, "1234,"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RowSort, FullBlowListEndsInItsMessage)
+{
+    TestProgram t;
+    Program& p = t.p();
+    p.NoOfBells = 12;
+    p.LowestBell = 1;
+    p.NoOfRows = 5;
+    const std::string rounds = "1234567890ET";
+    for (int i = 1; i <= kDingArraySize; ++i) p.DingArray(i) = {rounds[static_cast<size_t>((i - 1) % 12)], i};
+    RowSort(p);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text, "Error in RowSort subroutine: Subscript out of range");
+    EXPECT_EQ(p.NoOfRows, 5);
+    EXPECT_EQ(Row(p, 6001), rounds);
+}
+
+// ------------------------------------------------------- DetermineNoOfBells
+
+std::string Repeat(const std::string& row, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i) s += row;
+    return s;
+}
+
+TEST(DetermineNoOfBells, NeedsSixteenBlows)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetList(p, Repeat("123456", 3).substr(0, 15));
+    DetermineNoOfBells(p);
+    EXPECT_EQ(p.NoOfBells, 0);
+
+    SetList(p, Repeat("123456", 3).substr(0, 16));
+    DetermineNoOfBells(p);
+    EXPECT_EQ(p.NoOfBells, 6);
+    EXPECT_EQ(p.LowestBell, 1);
+    EXPECT_FALSE(p.BellMissing);
+    EXPECT_TRUE(t.platform.messages.empty());
+}
+
+TEST(DetermineNoOfBells, CountsFromTheLowestBellHeard)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetList(p, Repeat("34567890", 3));
+    DetermineNoOfBells(p);
+    EXPECT_EQ(p.LowestBell, 3);
+    EXPECT_EQ(p.NoOfBells, 8);
+    EXPECT_TRUE(t.platform.messages.empty());
+    RowSort(p);
+    EXPECT_EQ(p.NoOfRows, 3);
+    EXPECT_EQ(Row(p, 1), "12345678");
+}
+
+struct MissingCase {
+    const char* name;
+    std::string row;              // as rung, repeated five times
+    std::vector<int> missing;     // bells named in the messages
+    std::string renumbered;       // row 1 after Yes
+};
+
+class DetermineNoOfBellsMissing : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(DetermineNoOfBellsMissing, YesRenumbersSortsAndSaves)
+{
+    const MissingCase& c = GetParam();
+    TestProgram t;
+    Program& p = t.p();
+    SetList(p, Repeat(c.row, 5));
+    for (size_t i = 0; i < c.missing.size(); ++i) t.platform.msgAnswers.push_back(forms::MsgResult::OK);
+    t.platform.msgAnswers.push_back(forms::MsgResult::Yes);
+    DetermineNoOfBells(p);
+
+    ASSERT_EQ(t.platform.messages.size(), c.missing.size() + 1);
+    for (size_t i = 0; i < c.missing.size(); ++i) {
+        EXPECT_EQ(t.platform.messages[i].text, "Bell sensor " + std::to_string(c.missing[i]) + " not working?");
+        EXPECT_EQ(t.platform.messages[i].title, "Bell not detected at start of touch");
+    }
+    const auto& question = t.platform.messages.back();
+    EXPECT_EQ(question.text, "Do you want Tanvo to renumber the bells to make them consecutive, then save?");
+    EXPECT_EQ(question.title, "Renumber and save");
+    EXPECT_EQ(question.buttons, forms::MsgButtons::YesNo);
+    EXPECT_EQ(question.defaultButton, 2);
+
+    EXPECT_EQ(p.NoOfBells, c.renumbered.size());
+    EXPECT_EQ(p.NoOfRows, 5);
+    EXPECT_EQ(Row(p, 1), c.renumbered);
+    EXPECT_EQ(Row(p, 5), c.renumbered);
+    EXPECT_EQ(p.FileSeq, 1);
+    EXPECT_EQ(p.DataFileName, AutoSaveName(p, "Tanvo"));
+    EXPECT_TRUE(std::filesystem::exists(p.DataFileName));
+    EXPECT_FALSE(p.BellMissing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DetermineNoOfBellsMissing,
+                         ::testing::Values(MissingCase{"bell_5_silent", "1234678", {5}, "1234567"},
+                                           MissingCase{"bells_2_4_6_silent", "13578", {2, 4, 6}, "12345"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DetermineNoOfBells, NoKeepsTheListAndSavesItRaw)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetList(p, Repeat("1234678", 5));
+    DetermineNoOfBells(p);  // the question's default is No
+    EXPECT_TRUE(p.BellMissing);
+    EXPECT_EQ(p.FileSeq, 1);
+    EXPECT_EQ(p.DataFileName, DingArrayName(p));
+    EXPECT_TRUE(std::filesystem::exists(p.DataFileName));
+    EXPECT_EQ(p.NoOfBells, 8);
+    EXPECT_EQ(p.DingArray(5).bell, '6');
+    EXPECT_EQ(p.NoOfRows, 0);
+}
+
+TEST(DetermineNoOfBells, NoBellsInTheFirstBlowsEndsInItsMessage)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetList(p, std::string(16, 'X'));
+    DetermineNoOfBells(p);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text, "Error in DetermineNoOfBells subroutine: Overflow");
+    EXPECT_EQ(t.platform.messages[0].title, "");
+}
+
+// --------------------------------------------------------------- Time sort
+
+// Time sort by its steps: the tidy of the last row, then neighbour-swap passes
+// over every place of the full rows and the first c places of the last row,
+// c recounted each pass. Each pass after the first starts at the row before
+// the previous pass's first exchange (a blow moves back one place per pass,
+// so starting any later would strand it).
+void NeighbourSwapTimeSort(core::Table2<BlowRecord>& d, int n, int16_t& noOfRows)
+{
+    auto count = [&](int row) {
+        int c = 0;
+        for (int q = 1; q <= n; ++q)
+            if (d(row, q).bell != '\0') ++c;
+        return c;
+    };
+    int c = count(noOfRows);
+    if (c != n) {
+        const int dd = count(noOfRows - 1);
+        if (dd != n) {
+            int k = 1;
+            for (int q = dd + 1; q <= n; ++q) {
+                d(noOfRows - 1, q) = d(noOfRows, k);
+                d(noOfRows, k) = BlowRecord{};
+                ++k;
+                --c;
+            }
+            if (c > 0) {
+                for (int j = 1; j <= c; ++j) {
+                    d(noOfRows, j) = d(noOfRows, j + k - 1);
+                    d(noOfRows, j + k - 1) = BlowRecord{};
+                }
+            } else {
+                --noOfRows;
+            }
+        }
+    }
+    int s = 1;
+    bool swapped = true;
+    int firstExchangeRow = 0;
+    auto compare = [&](BlowRecord& a, BlowRecord& b, int row) {
+        if (a.time > b.time) {
+            std::swap(a, b);
+            if (!swapped) firstExchangeRow = row;
+            swapped = true;
+        }
+    };
+    while (swapped) {
+        swapped = false;
+        for (int r = s; r <= noOfRows - 1; ++r) {
+            for (int q = 1; q <= n - 1; ++q) compare(d(r, q), d(r, q + 1), r);
+            compare(d(r, n), d(r + 1, 1), r);
+        }
+        c = count(noOfRows);
+        if (c > 1)
+            for (int q = 1; q <= c - 1; ++q) compare(d(noOfRows, q), d(noOfRows, q + 1), noOfRows);
+        s = std::max(1, firstExchangeRow - 1);
+    }
+}
+
+// Random rows with many equal times and empty places, some of those empty
+// places carrying times later than blows, and incomplete last rows.
+void RandomRows(std::mt19937& rng, Program& p, int bells, int rows)
+{
+    const std::string symbols = "1234567890ET";
+    std::uniform_int_distribution<int> time(-20, 40), percent(0, 99), places(0, bells);
+    const int emptyShare = percent(rng) % 40;
+    for (int r = 0; r <= rows + 2; ++r)
+        for (int q = 1; q <= kMaxPlaces; ++q) p.RingingData(r, q) = BlowRecord{};
+    for (int r = 1; r <= rows; ++r) {
+        int filled = bells;
+        if (r >= rows - 1 && percent(rng) < 60) filled = places(rng);
+        for (int q = 1; q <= bells; ++q) {
+            BlowRecord& rec = p.RingingData(r, q);
+            if (q > filled || percent(rng) < emptyShare) {
+                rec = {'\0', percent(rng) < 50 ? 0 : time(rng)};
+                if (q > filled && percent(rng) < 70) rec.time = 0;
+            } else {
+                rec = {symbols[static_cast<size_t>(q - 1)], time(rng)};
+            }
+        }
+    }
+    p.NoOfBells = static_cast<uint8_t>(bells);
+    p.NoOfRows = static_cast<int16_t>(rows);
+}
+
+TEST(TimeSort, GivesTheNeighbourSwapOrderRecordForRecord)
+{
+    TestProgram t;
+    Program& p = t.p();
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> bellCount(1, 12), rowCount(2, 16);
+    for (int trial = 0; trial < 1500; ++trial) {
+        const int bells = bellCount(rng), rows = rowCount(rng);
+        RandomRows(rng, p, bells, rows);
+        core::Table2<BlowRecord> expected(0, rows + 2, 1, kMaxPlaces);
+        for (int r = 0; r <= rows + 2; ++r)
+            for (int q = 1; q <= kMaxPlaces; ++q) expected(r, q) = p.RingingData(r, q);
+        int16_t expectedRows = p.NoOfRows;
+        NeighbourSwapTimeSort(expected, bells, expectedRows);
+
+        TimeSortBlows(p);
+        ASSERT_EQ(p.NoOfRows, expectedRows) << "trial " << trial;
+        for (int r = 0; r <= rows + 2; ++r)
+            for (int q = 1; q <= kMaxPlaces; ++q)
+                ASSERT_EQ(p.RingingData(r, q), expected(r, q)) << "trial " << trial << " row " << r << " place " << q;
+    }
+}
+
+// A blow due several rows earlier travels all the way back.
+TEST(TimeSort, MovesABlowBackAcrossRows)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 2, {{{'1', 10}, {'2', 20}}, {{'1', 30}, {'2', 40}}, {{'1', 50}, {'2', 60}}, {{'1', 70}, {'2', 5}}});
+    TimeSortBlows(p);
+    EXPECT_EQ(p.RingingData(1, 1), (BlowRecord{'2', 5}));
+    EXPECT_EQ(p.RingingData(1, 2), (BlowRecord{'1', 10}));
+    EXPECT_EQ(p.RingingData(4, 2), (BlowRecord{'1', 70}));
+}
+
+TEST(TimeSort, EqualTimesKeepTheirOrder)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 4, {{{'1', 100}, {'2', 300}, {'3', 200}, {'4', 200}}, {{'4', 500}, {'2', 400}, {'1', 400}, {'3', 400}}});
+    TimeSortBlows(p);
+    EXPECT_EQ(Row(p, 1), "1342");
+    EXPECT_EQ(Row(p, 2), "2134");
+    EXPECT_EQ(p.RingingData(2, 4).time, 500);
+}
+
+struct TidyCase {
+    const char* name;
+    int lastRowBlows;
+    std::string rowBeforeLast, lastRow;
+    int noOfRows;
+};
+
+class TimeSortTidy : public ::testing::TestWithParam<TidyCase> {};
+
+// Rows 1 and 2 of four bells in time order, with two incomplete rows after.
+TEST_P(TimeSortTidy, FillsTheRowBeforeTheLast)
+{
+    const TidyCase& c = GetParam();
+    TestProgram t;
+    Program& p = t.p();
+    std::vector<std::vector<BlowRecord>> rows = {
+        {{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'1', 50}, {'2', 60}, {'3', 70}}, {}};
+    const std::string lastBells = "412";
+    for (int i = 0; i < c.lastRowBlows; ++i) rows[2].push_back({lastBells[static_cast<size_t>(i)], 80 + 10 * i});
+    SetRows(p, 4, rows);
+    mnuSort_Click(p);
+    EXPECT_EQ(p.NoOfRows, c.noOfRows);
+    EXPECT_EQ(Row(p, 2), c.rowBeforeLast);
+    EXPECT_EQ(Row(p, 3), c.lastRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeSortTidy,
+                         ::testing::Values(TidyCase{"two_blows_in_last_row", 2, "1234", "1...", 3},
+                                           TidyCase{"one_blow_in_last_row", 1, "1234", "....", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimeSort, MarksTheDataTimeSorted)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 4, {{{'2', 20}, {'1', 10}, {'3', 30}, {'4', 40}}, {{'1', 50}, {'2', 60}, {'3', 70}, {'4', 80}}});
+    p.StatsStartRow = 2;
+    mnuSort_Click(p);
+    EXPECT_TRUE(t.platform.messages.empty());
+    EXPECT_EQ(Row(p, 1), "1234");
+    EXPECT_EQ(p.Form1.lblSorted.Caption(), "Time-sorted");
+    EXPECT_TRUE(p.Form1.lblSorted.Visible());
+    EXPECT_EQ(p.StatsStartRow, 1);
+    EXPECT_EQ(p.StatsEndRow, 2);
+}
+
+TEST(TimeSort, TooLittleDataEndsInItsMessage)
+{
+    struct Case {
+        int bells, rows;
+        const char* message;
+    };
+    for (const Case& c : {Case{4, 1, "Time sort error: There are too few rows to sort"},
+                          Case{4, 0, "Time sort error: There are too few rows to sort"},
+                          Case{0, 3, "Time sort error: There are no bells to sort"}}) {
+        TestProgram t;
+        Program& p = t.p();
+        SetRows(p, 4, {{{'2', 20}, {'1', 10}, {'3', 30}, {'4', 40}}});
+        p.NoOfBells = static_cast<uint8_t>(c.bells);
+        p.NoOfRows = static_cast<int16_t>(c.rows);
+        mnuSort_Click(p);
+        ASSERT_EQ(t.platform.messages.size(), 1u);
+        EXPECT_EQ(t.platform.messages[0].text, c.message);
+        EXPECT_EQ(t.platform.messages[0].title, "Tanvo4_6");
+        EXPECT_EQ(p.RingingData(1, 1), (BlowRecord{'2', 20}));
+        EXPECT_FALSE(p.Form1.lblSorted.Visible());
+        EXPECT_EQ(p.Form1.lblSorted.Caption(), "Row-sorted");
+    }
+}
+
+// ---------------------------------------------------------------- Row sort
+
+TEST(RowSortCommand, NeedsTimeSortedData)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 4, {{{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'2', 50}, {'1', 60}, {'3', 70}, {'4', 80}}});
+    p.Form1.lblSorted.SetVisible(true);
+    mnuRowSort_Click(p);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text, "Please Time-sort before attempting Row-sort");
+    EXPECT_EQ(t.platform.messages[0].title, "Tanvo4_6");
+    EXPECT_EQ(Row(p, 2), "2134");
+    EXPECT_EQ(p.Form1.lblSorted.Caption(), "Row-sorted");
+}
+
+// Six bells, changes of plain hunt from time 0 (so a fit leaves the times as
+// they are); every third row's last blow comes late, after the first blows of
+// the next row.
+void RecordPlainHunt(Program& p, int rows)
+{
+    std::string row = "123456";
+    std::vector<BlowRecord> blows;
+    for (int r = 0; r < rows; ++r) {
+        for (int q = 0; q < 6; ++q) {
+            int32_t t = r * 6 * 220 + (r / 2) * 220 + q * 220;
+            if (q == 5 && r % 3 == 1) t += 500;
+            blows.push_back({row[static_cast<size_t>(q)], t});
+        }
+        for (size_t q = (r % 2 == 0 ? 0 : 1); q + 1 < (r % 2 == 0 ? 6u : 5u); q += 2) std::swap(row[q], row[q + 1]);
+    }
+    std::stable_sort(blows.begin(), blows.end(), [](const BlowRecord& a, const BlowRecord& b) { return a.time < b.time; });
+    for (size_t i = 0; i < blows.size(); ++i) p.DingArray(static_cast<long>(i + 1)) = blows[i];
+    p.BlowCount = static_cast<int32_t>(blows.size());
+    p.NoOfBells = 6;
+    p.LowestBell = 1;
+}
+
+TEST(RowSortCommand, UndoesATimeSortOfDealtRows)
+{
+    TestProgram t;
+    Program& p = t.p();
+    RecordPlainHunt(p, 12);
+    RowSort(p);
+    ASSERT_EQ(p.NoOfRows, 12);
+    ASSERT_EQ(Row(p, 2), "214365");
+    const core::Table2<BlowRecord> dealt = p.RingingData;
+
+    mnuSort_Click(p);
+    EXPECT_NE(p.RingingData, dealt);  // the late blows now sit in the next row
+    mnuRowSort_Click(p);
+    EXPECT_TRUE(t.platform.messages.empty());
+    EXPECT_EQ(p.NoOfRows, 12);
+    EXPECT_EQ(p.RingingData, dealt);
+    EXPECT_EQ(p.Form1.lblSorted.Caption(), "Row-sorted");
+    EXPECT_EQ(p.StatsEndRow, 12);
+    EXPECT_EQ(p.LowestBell, 1);
+}
+
+TEST(RowSortCommand, CaptionTestIgnoresCaseAndDealsTheRowAfterTheLast)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 4, {{{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'1', 50}, {'2', 60}, {'3', 70}, {'4', 80}},
+                   {{'2', 90}, {'1', 100}}});
+    p.NoOfRows = 2;
+    p.Form1.lblSorted.SetCaption("TIME-sorted");
+    mnuRowSort_Click(p);
+    EXPECT_TRUE(t.platform.messages.empty());
+    EXPECT_EQ(Row(p, 3), "21..");
+    EXPECT_EQ(p.DingArray(10), (BlowRecord{'1', 100}));
+    EXPECT_TRUE(p.DingArray(11).Empty());
+}
+
+// Every place of the row after the last holds a time: the count stops at the
+// row's last place.
+TEST(RowSortCommand, AFullRowAfterTheLastIsDealtWhole)
+{
+    TestProgram t;
+    Program& p = t.p();
+    const std::string rounds = "1234567890ET";
+    std::vector<std::vector<BlowRecord>> rows(3);
+    for (int r = 0; r < 3; ++r)
+        for (int q = 0; q < 12; ++q) rows[static_cast<size_t>(r)].push_back({rounds[static_cast<size_t>(q)], 1 + r * 12 + q});
+    SetRows(p, 12, rows);
+    p.NoOfRows = 2;
+    p.Form1.lblSorted.SetCaption("Time-sorted");
+    mnuRowSort_Click(p);
+    EXPECT_TRUE(t.platform.messages.empty());
+    EXPECT_EQ(p.NoOfRows, 3);
+    EXPECT_EQ(Row(p, 3), rounds);
+    EXPECT_TRUE(p.DingArray(37).Empty());
+}
+
+// After a time sort an empty place sits at the front; dealing would stop
+// there and lose the touch. The data stay as they are.
+TEST(RowSortCommand, RefusesDataWithAGapAndKeepsThem)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 4, {{{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'1', 50}, {'2', 60}, {}, {'4', 80}},
+                   {{'1', 90}, {'2', 100}, {'3', 110}, {'4', 120}}});
+    mnuSort_Click(p);
+    ASSERT_EQ(Row(p, 1), ".123");
+    const core::Table2<BlowRecord> sorted = p.RingingData;
+    mnuRowSort_Click(p);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text,
+              "Row sort error: Row 1 has no blow at place 1, so the blows after it cannot be dealt into rows");
+    EXPECT_EQ(p.RingingData, sorted);
+    EXPECT_EQ(p.NoOfRows, 3);
+    EXPECT_EQ(p.Form1.lblSorted.Caption(), "Time-sorted");
+}
+
+// The count of the blows after the last row stops at a time of 0; the blows
+// beyond it would be emptied without being dealt.
+TEST(RowSortCommand, RefusesBlowsAfterTheLastRowThatItWouldNotDeal)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 4, {{{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'1', 50}, {'2', 0}, {'3', 70}, {'4', 80}}});
+    p.NoOfRows = 1;
+    p.Form1.lblSorted.SetCaption("Time-sorted");
+    const core::Table2<BlowRecord> before = p.RingingData;
+    mnuRowSort_Click(p);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text,
+              "Row sort error: Row 2 has no time at place 2, so the blows after it cannot be dealt into rows");
+    EXPECT_EQ(p.RingingData, before);
+}
+
+TEST(RowSortCommand, MoreBlowsThanTheListHoldsEndInItsMessage)
+{
+    TestProgram t;
+    Program& p = t.p();
+    p.NoOfBells = 12;
+    p.NoOfRows = 6002;
+    for (int r = 1; r <= 6002; ++r)
+        for (int q = 1; q <= 12; ++q) p.RingingData(r, q) = {'1', r * 12 + q};
+    const core::Table2<BlowRecord> before = p.RingingData;
+    p.Form1.lblSorted.SetCaption("Time-sorted");
+    mnuRowSort_Click(p);
+    ASSERT_EQ(t.platform.messages.size(), 1u);
+    EXPECT_EQ(t.platform.messages[0].text, "Row sort error: Subscript out of range");
+    EXPECT_EQ(p.RingingData, before);
+    EXPECT_EQ(p.NoOfRows, 6002);
+}
+
+}  // namespace
+}  // namespace tanvo
