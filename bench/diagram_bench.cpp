@@ -1,11 +1,21 @@
 // One full window of the blue-line diagram over a long peal on twelve:
-// every line on, shading on, lead ends and calls marked.
+// every line on, shading on, lead ends and calls marked. Drawn with the
+// fake platform's fixed metrics and with Qt's real font metrics, then
+// painted by the Qt view's painting code into an image of the picture's size.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+#include <memory>
 #include <random>
 
+#include "app/program.h"
 #include "display/blue_lines.h"
 #include "fake/test_program.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_support.h"
 
 namespace {
 
@@ -24,11 +34,10 @@ void RingPeal(Program& p)
     std::mt19937 random(12);
     std::normal_distribution<double> error(0, 30);
     for (int r = 1; r <= kRows; ++r) {
-        int start = 850;
         for (int q = 1; q <= kBells; ++q) {
             // Plain hunting keeps every bell on the move from row to row.
             int bell = ((q - 1 + r) % kBells) + 1;
-            int ideal = start + 230 * (q - 1);
+            int ideal = 850 + 230 * (q - 1);
             int actual = ideal + static_cast<int>(error(random));
             p.RingingData(r, q) = {tanvo::BellSymbol(p, bell), actual};
             p.FittedPositions(r, q) = {actual, ideal};
@@ -40,10 +49,8 @@ void RingPeal(Program& p)
     p.DataReady = true;
 }
 
-void BM_DrawBlueLinesFullWindow(benchmark::State& state)
+void Draw(benchmark::State& state, Program& p)
 {
-    tanvo::test::TestProgram t;
-    Program& p = t.p();
     RingPeal(p);
     p.Form1.VScroll.SetValue(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -53,8 +60,58 @@ void BM_DrawBlueLinesFullWindow(benchmark::State& state)
     state.counters["ops"] = static_cast<double>(p.Form1.Picture1.Ops().size());
     state.counters["rows"] = p.RowsOnScreen + 1;
 }
+
+void BM_DrawBlueLinesFullWindow(benchmark::State& state)
+{
+    tanvo::test::TestProgram t;
+    Draw(state, t.p());
+}
 BENCHMARK(BM_DrawBlueLinesFullWindow)->Arg(1)->Arg(3200)->Arg(6460)->Unit(benchmark::kMicrosecond);
+
+struct QtProgram {
+    tanvo::test::TempFolder folder;
+    tanvo::platform::QtPlatform platform;
+    Program program{platform, tanvo::Paths{folder.Path()}};
+};
+
+void BM_DrawBlueLinesQtMetrics(benchmark::State& state)
+{
+    QtProgram q;
+    Draw(state, q.program);
+}
+BENCHMARK(BM_DrawBlueLinesQtMetrics)->Arg(1)->Arg(3200)->Unit(benchmark::kMicrosecond);
+
+// The picture box's widget paint: background, then every operation.
+void BM_PaintDiagramQt(benchmark::State& state)
+{
+    QtProgram q;
+    Program& p = q.program;
+    RingPeal(p);
+    p.Form1.VScroll.SetValue(3200);
+    tanvo::DrawBlueLines(p);
+    const forms::PictureBox& pic = p.Form1.Picture1;
+    QImage image(tanvo::platform::Px(pic.Width()), tanvo::platform::Px(pic.Height()), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), tanvo::platform::ToQColor(pic.BackColor()));
+        tanvo::platform::PaintOps(painter, pic.Ops(), image.width() / pic.ScaleWidth(),
+                                  image.height() / pic.ScaleHeight(), 1.0);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["ops"] = static_cast<double>(pic.Ops().size());
+}
+BENCHMARK(BM_PaintDiagramQt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
