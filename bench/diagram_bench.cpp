@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -81,7 +82,43 @@ void BM_DrawBlueLinesQtMetrics(benchmark::State& state)
 }
 BENCHMARK(BM_DrawBlueLinesQtMetrics)->Arg(1)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
-// The picture box's widget paint: background, then every operation.
+// With the main window shown, every operation also tells the picture's view.
+void BM_DrawBlueLinesShownWindow(benchmark::State& state)
+{
+    QtProgram q;
+    q.platform.Attach(q.program.Form1);
+    q.program.Form1.Show();
+    Draw(state, q.program);
+}
+BENCHMARK(BM_DrawBlueLinesShownWindow)->Arg(3200)->Unit(benchmark::kMicrosecond);
+
+// The picture's own widget painting itself into an image.
+void BM_PaintDiagramView(benchmark::State& state)
+{
+    QtProgram q;
+    Program& p = q.program;
+    q.platform.Attach(p.Form1);
+    p.Form1.Show();
+    RingPeal(p);
+    p.Form1.VScroll.SetValue(3200);
+    tanvo::DrawBlueLines(p);
+    QWidget* widget = q.platform.WidgetOf(p.Form1.Picture1);
+    if (!widget) {
+        state.SkipWithError("no widget for the picture");
+        return;
+    }
+    QImage image(widget->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        widget->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["ops"] = static_cast<double>(p.Form1.Picture1.Ops().size());
+    state.counters["width"] = widget->width();
+    state.counters["height"] = widget->height();
+}
+BENCHMARK(BM_PaintDiagramView)->Unit(benchmark::kMillisecond);
+
+// The same painting code on an image of the picture's designed size.
 void BM_PaintDiagramQt(benchmark::State& state)
 {
     QtProgram q;
