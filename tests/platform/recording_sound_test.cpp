@@ -17,6 +17,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/pulse_server.h"
 #include "platform/sound/mixer_sound_control.h"
 #include "playback/bell_sounds.h"
 #include "recording/interface.h"
@@ -26,70 +27,6 @@ namespace fs = std::filesystem;
 
 namespace tanvo::test {
 namespace {
-
-class PulseServer {
-public:
-    PulseServer()
-    {
-        char pattern[] = "/tmp/tanvo-bells-pulse-XXXXXX";
-        if (!::mkdtemp(pattern)) return;
-        dir_ = pattern;
-        socket_ = dir_ + "/native";
-        pid_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm",
-                      "--load=module-native-protocol-unix socket=" + socket_ + " auth-anonymous=1",
-                      "--load=module-null-sink sink_name=tanvo_bells rate=48000"},
-                     "/dev/null");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (pid_ > 0 && !fs::exists(socket_) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ready_ = pid_ > 0 && fs::exists(socket_);
-    }
-    ~PulseServer()
-    {
-        Stop(pid_);
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-    bool Ready() const { return ready_; }
-    std::string Server() const { return "unix:" + socket_; }
-    const std::string& Dir() const { return dir_; }
-
-    pid_t Spawn(const std::vector<std::string>& args, const std::string& output) const
-    {
-        std::vector<std::string> env = {"HOME=" + dir_, "XDG_RUNTIME_DIR=" + dir_, "PULSE_RUNTIME_PATH=" + dir_,
-                                        "PULSE_SERVER=unix:" + socket_};
-        if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
-        std::vector<char*> argv, envp;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
-    }
-    static void Stop(pid_t pid)
-    {
-        if (pid <= 0) return;
-        ::kill(pid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-
-private:
-    std::string dir_, socket_;
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
 
 // A short decaying tone as a 16-bit mono WAV file.
 void WriteBellWav(const std::string& path, double hz)
@@ -120,7 +57,7 @@ void WriteBellWav(const std::string& path, double hz)
 TEST(RecordingSound, BlowsReadFromTheSensorsSoundOnTheDevice)
 {
     if (!platform::MakeSoundControl()) GTEST_SKIP() << "no sound control on this build";
-    PulseServer pulse;
+    PulseServer pulse("tanvo_bells");
     if (!pulse.Ready()) GTEST_SKIP() << "PulseAudio cannot be started here";
     ::setenv("PULSE_SERVER", pulse.Server().c_str(), 1);
     int argc = 1;

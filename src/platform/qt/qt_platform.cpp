@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/clock.h"
 #include "platform/qt/qt_printer.h"
@@ -24,17 +25,23 @@
 
 namespace tanvo::platform {
 
-// Font metrics are asked for often (every symbol of the diagram): keep them.
+// Font metrics are asked for often (every symbol of the diagram): keep them,
+// and the extents of the texts measured, as shaping a text costs microseconds.
 struct QtPlatform::Metrics {
-    std::map<std::tuple<std::string, double, bool>, std::unique_ptr<QFontMetricsF>> byFont;
+    struct ForFont {
+        explicit ForFont(const QFont& font) : metrics(font) {}
+        QFontMetricsF metrics;
+        std::unordered_map<std::string, forms::TextExtent> extents;
+    };
+    std::map<std::tuple<std::string, double, bool>, std::unique_ptr<ForFont>> byFont;
 
-    const QFontMetricsF& For(const forms::Font& font)
+    ForFont& For(const forms::Font& font)
     {
         auto key = std::make_tuple(font.name, font.size, font.bold);
         auto it = byFont.find(key);
         if (it != byFont.end()) return *it->second;
         if (byFont.size() > 64) byFont.clear();
-        return *byFont.emplace(key, std::make_unique<QFontMetricsF>(MakeQFont(font))).first->second;
+        return *byFont.emplace(key, std::make_unique<ForFont>(MakeQFont(font))).first->second;
     }
 };
 
@@ -186,12 +193,17 @@ std::unique_ptr<forms::SoundControl> QtPlatform::CreateSoundControl() { return M
 
 forms::TextExtent QtPlatform::MeasureText(const forms::Font& font, const std::string& text) const
 {
-    const QFontMetricsF& metrics = metrics_->For(font);
+    Metrics::ForFont& known = metrics_->For(font);
+    auto it = known.extents.find(text);
+    if (it != known.extents.end()) return it->second;
     // A text of several lines is as wide as its widest and as high as all.
     const QStringList lines = FromProgramText(text).split(QLatin1Char('\n'));
     double width = 0;
-    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-    return {width, metrics.height() * static_cast<double>(lines.size())};
+    for (const QString& line : lines) width = std::max(width, known.metrics.horizontalAdvance(line));
+    const forms::TextExtent extent{width, known.metrics.height() * static_cast<double>(lines.size())};
+    if (known.extents.size() > 4096) known.extents.clear();
+    if (text.size() <= 64) known.extents.emplace(text, extent);
+    return extent;
 }
 
 }  // namespace tanvo::platform
