@@ -57,8 +57,10 @@ TEST(RecordTouch, TimeOutEndsTheTouchWithEveryBlowInOrder)
     rig.eachYield = [&] {
         MainForm& f = p.Form1;
         if (recorded.empty() && f.frmstats.picStats.Visible()) recorded = rig.Blows();
-        lockedWhileRecording = lockedWhileRecording && rig.MenusDisabled() && !f.VScroll.Visible() && !f.HScroll.Visible() &&
-                               !f.chkShading.Visible() && !f.Picture1.Visible();
+        // The analysed touch is drawn with its statistics; the menus stay locked.
+        const bool viewHidden =
+            !recorded.empty() || (!f.VScroll.Visible() && !f.HScroll.Visible() && !f.chkShading.Visible() && !f.Picture1.Visible());
+        lockedWhileRecording = lockedWhileRecording && rig.MenusDisabled() && viewHidden;
     };
 
     rig.p().Form1.mnuRecB.Choose();
