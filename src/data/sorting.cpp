@@ -167,6 +167,9 @@ void RowSort(Program& p)
         int16_t r = 1;
         int32_t i = 1;
         for (;;) {
+            // A list filled to its last entry ends there, as at an empty
+            // entry: a recording that long is kept, not lost to an error.
+            if (i > kDingArraySize) break;
             const BlowRecord entry = p.DingArray(i);
             const int n = BellNumber(entry.bell);
             if (n == 0) break;

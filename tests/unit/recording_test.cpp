@@ -1,6 +1,8 @@
 // Recording touches from the bell sensors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "recording/recording.h"
 #include "recording_support.h"
 
@@ -193,13 +195,19 @@ TEST(RecordTouch, VanishedPortKeepsTheTouchSoFar)
 TEST(RecordTouch, FullBlowListEndsTheTouch)
 {
     RecordRig rig;
-    std::vector<uint8_t> flood(kDingArraySize + 10, '1');
+    const std::string rounds = "1234567890ET";
+    std::vector<uint8_t> flood;
+    for (int i = 0; i < kDingArraySize + 10; ++i) flood.push_back(static_cast<uint8_t>(rounds[static_cast<size_t>(i % 12)]));
     rig.port->At(rig.Now() + 200, flood);  // after the probe's flush
     mnuRecB_Click(rig.p());
     EXPECT_FALSE(rig.ranAway);
     EXPECT_EQ(rig.p().BlowCount, kDingArraySize);
-    EXPECT_EQ(rig.p().DingArray(kDingArraySize).bell, '1');
-    for (const std::string& m : rig.platform().MessageTexts()) EXPECT_EQ(m.rfind("Error recording", 0), std::string::npos) << m;
+    for (const std::string& m : rig.platform().MessageTexts()) {
+        EXPECT_EQ(m.rfind("Error", 0), std::string::npos) << m;
+    }
+    // The whole touch is dealt into rows and saved.
+    EXPECT_EQ(rig.p().NoOfRows, kDingArraySize / 12);
+    EXPECT_TRUE(std::filesystem::exists(rig.p().DataFileName)) << rig.p().DataFileName;
 }
 
 TEST(RecordContinuously, EscapeBeforeTheFirstBlowAsksNothing)

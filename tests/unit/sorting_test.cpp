@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowSortErrors,
                                            DealErrorCase{"bell_beyond_twelve_above_lowest", 1, "1234,"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RowSort, FullBlowListEndsInItsMessage)
+TEST(RowSort, FullBlowListIsDealtToItsEnd)
 {
     TestProgram t;
     Program& p = t.p();
@@ -165,10 +165,10 @@ TEST(RowSort, FullBlowListEndsInItsMessage)
     const std::string rounds = "1234567890ET";
     for (int i = 1; i <= kDingArraySize; ++i) p.DingArray(i) = {rounds[static_cast<size_t>((i - 1) % 12)], i};
     RowSort(p);
-    ASSERT_EQ(t.platform.messages.size(), 1u);
-    EXPECT_EQ(t.platform.messages[0].text, "Error in RowSort subroutine: Subscript out of range");
-    EXPECT_EQ(p.NoOfRows, 5);
+    EXPECT_TRUE(t.platform.messages.empty());
+    EXPECT_EQ(p.NoOfRows, kDingArraySize / 12);
     EXPECT_EQ(Row(p, 6001), rounds);
+    EXPECT_EQ(p.RingingData(6001, 12).time, kDingArraySize);
 }
 
 // ------------------------------------------------------- DetermineNoOfBells
