@@ -6,59 +6,21 @@
 #include "analysis/alpha_beta.h"
 #include "app/program.h"
 #include "fake/test_program.h"
+#include "fit_fixture.h"
 
 namespace tanvo {
 namespace {
 
-struct Row {
-    std::string bells;
-    std::vector<int32_t> times;
-};
-
-// Puts rows into the ringing table from row 1 as a reader would leave them.
-void Load(Program& p, const std::vector<Row>& rows, int32_t offset = 0)
-{
-    p.NoOfBells = static_cast<uint8_t>(rows.front().bells.size());
-    p.BlowCount = 0;
-    long r = 1;
-    for (const Row& row : rows) {
-        for (size_t i = 0; i < row.times.size(); ++i) {
-            p.RingingData(r, static_cast<long>(i + 1)) = {row.bells[i], row.times[i] + offset};
-            ++p.BlowCount;
-        }
-        ++r;
-    }
-    p.NoOfRows = static_cast<int16_t>(rows.size());
-}
-
-// Rounds struck evenly: `interval` between blows, `gap` before each handstroke.
-void LoadEven(Program& p, int bells, int rows, int32_t interval, int32_t gap, int32_t start = 0)
-{
-    const std::string rounds = std::string("1234567890ET").substr(0, static_cast<size_t>(bells));
-    std::vector<Row> data;
-    int32_t t = start;
-    for (int r = 1; r <= rows; ++r) {
-        if (r > 1) t += (r % 2 != 0) ? gap : interval;
-        Row row{rounds, {}};
-        for (int q = 1; q <= bells; ++q) {
-            if (q > 1) t += interval;
-            row.times.push_back(t);
-        }
-        data.push_back(row);
-    }
-    Load(p, data);
-}
+using test::FitControlsEnabled;
+using test::Load;
+using test::LoadEven;
+using test::Row;
 
 void SetRoundsMethod(Program& p, int rows)
 {
     p.MethodKnown = true;
     for (long r = 1; r <= rows; ++r)
         for (int q = 1; q <= p.NoOfBells; ++q) p.MethodRows(r, q) = std::string("1234567890ET")[static_cast<size_t>(q - 1)];
-}
-
-bool FitControlsEnabled(Program& p)
-{
-    return p.Form1.VScroll.Enabled() && p.Form1.HScroll.Enabled() && p.Form1.mnuSJ.Enabled() && p.Form1.mnuPrint.Enabled();
 }
 
 // Six rows on four bells, struck 1000 ms after the clock's zero. Row 3 is

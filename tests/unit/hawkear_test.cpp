@@ -6,52 +6,16 @@
 #include "analysis/hawkear.h"
 #include "app/program.h"
 #include "fake/test_program.h"
+#include "fit_fixture.h"
 
 namespace tanvo {
 namespace {
 
-struct Row {
-    std::string bells;
-    std::vector<int32_t> times;
-};
+using test::FitControlsEnabled;
+using test::Load;
+using test::LoadEven;
+using test::Row;
 
-void Load(Program& p, const std::vector<Row>& rows, int32_t offset = 0)
-{
-    p.NoOfBells = static_cast<uint8_t>(rows.front().bells.size());
-    p.BlowCount = 0;
-    long r = 1;
-    for (const Row& row : rows) {
-        for (size_t i = 0; i < row.times.size(); ++i) {
-            p.RingingData(r, static_cast<long>(i + 1)) = {row.bells[i], row.times[i] + offset};
-            ++p.BlowCount;
-        }
-        ++r;
-    }
-    p.NoOfRows = static_cast<int16_t>(rows.size());
-}
-
-// Rounds struck evenly: `interval` between blows, `gap` before each handstroke.
-void LoadEven(Program& p, int bells, int rows, int32_t interval, int32_t gap)
-{
-    const std::string rounds = std::string("1234567890ET").substr(0, static_cast<size_t>(bells));
-    std::vector<Row> data;
-    int32_t t = 0;
-    for (int r = 1; r <= rows; ++r) {
-        if (r > 1) t += (r % 2 != 0) ? gap : interval;
-        Row row{rounds, {}};
-        for (int q = 1; q <= bells; ++q) {
-            if (q > 1) t += interval;
-            row.times.push_back(t);
-        }
-        data.push_back(row);
-    }
-    Load(p, data);
-}
-
-bool FitControlsEnabled(Program& p)
-{
-    return p.Form1.VScroll.Enabled() && p.Form1.HScroll.Enabled() && p.Form1.mnuSJ.Enabled() && p.Form1.mnuPrint.Enabled();
-}
 
 struct HawkearTest : ::testing::Test {
     test::TestProgram t;
