@@ -16,7 +16,6 @@ using test::Load;
 using test::LoadEven;
 using test::Row;
 
-
 struct HawkearTest : ::testing::Test {
     test::TestProgram t;
     Program& p = t.p();

@@ -134,6 +134,19 @@ private:
     forms::PictureBox& box_;
 };
 
+// A mouse press on a frame or list, in twips from its top left corner.
+void ForwardMouseDown(Hub& hub, const std::function<void(int, int, float, float)>& handler, const QMouseEvent& event)
+{
+    const int button = ButtonOf(event.button());
+    if (!button) return;
+    const int16_t shift = ShiftMask(event.modifiers());
+    const auto x = static_cast<float>(event.position().x() * forms::kTwipsPerPixel);
+    const auto y = static_cast<float>(event.position().y() * forms::kTwipsPerPixel);
+    hub.Safely([&] {
+        if (handler) handler(button, shift, x, y);
+    });
+}
+
 class FrameWidget : public QGroupBox {
 public:
     FrameWidget(Hub& hub, forms::Frame& frame, QWidget* parent) : QGroupBox(parent), hub_(hub), frame_(frame) {}
@@ -142,14 +155,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         QGroupBox::mousePressEvent(event);
-        const int button = ButtonOf(event->button());
-        if (!button) return;
-        const int16_t shift = ShiftMask(event->modifiers());
-        const auto x = static_cast<float>(event->position().x() * forms::kTwipsPerPixel);
-        const auto y = static_cast<float>(event->position().y() * forms::kTwipsPerPixel);
-        hub_.Safely([&] {
-            if (frame_.MouseDown) frame_.MouseDown(button, shift, x, y);
-        });
+        ForwardMouseDown(hub_, frame_.MouseDown, *event);
     }
 
 private:
@@ -166,14 +172,7 @@ protected:
     {
         // The handler reads the item under the pointer: select it first.
         QListWidget::mousePressEvent(event);
-        const int button = ButtonOf(event->button());
-        if (!button) return;
-        const int16_t shift = ShiftMask(event->modifiers());
-        const auto x = static_cast<float>(event->position().x() * forms::kTwipsPerPixel);
-        const auto y = static_cast<float>(event->position().y() * forms::kTwipsPerPixel);
-        hub_.Safely([&] {
-            if (list_.MouseDown) list_.MouseDown(button, shift, x, y);
-        });
+        ForwardMouseDown(hub_, list_.MouseDown, *event);
     }
 
 private:
