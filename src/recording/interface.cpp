@@ -18,6 +18,15 @@ namespace {
 
 const char* const kReadProblem = "Problem reading input from COM port\nPlease consult documentation re USB/RS232 adaptors";
 
+// A port search that fails reports the read error in its own words.
+void ReportPortSearchError(Program& p, const std::exception& e)
+{
+    if (core::ErrorNumberOf(e) == core::errSerialRead)
+        p.MsgBox(kReadProblem, forms::MsgButtons::OK, "");
+    else
+        p.MsgBox("Problem with COM ports: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+}
+
 forms::SerialPort& Port(Program& p)
 {
     if (!p.MSComm1) core::Raise(core::errPortNotOpen, "No serial port on this machine");
@@ -143,10 +152,7 @@ void CheckCOMPorts(Program& p)
             port.Close();
         }
     } catch (const std::exception& e) {
-        if (core::ErrorNumberOf(e) == core::errSerialRead)
-            p.MsgBox(kReadProblem, forms::MsgButtons::OK, "");
-        else
-            p.MsgBox("Problem with COM ports: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        ReportPortSearchError(p, e);
         return;
     }
     p.MsgBox("Remember to check and save any new Settings");
@@ -210,10 +216,7 @@ void mnuTestIFB_Click(Program& p)
             }
         }
     } catch (const std::exception& e) {
-        if (core::ErrorNumberOf(e) == core::errSerialRead)
-            p.MsgBox(kReadProblem, forms::MsgButtons::OK, "");
-        else
-            p.MsgBox("Problem with COM ports: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        ReportPortSearchError(p, e);
         return;
     }
     if (!found) p.MsgBox("Tanvo interface box not found");
