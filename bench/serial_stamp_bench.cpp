@@ -78,6 +78,12 @@ struct Bench {
     void BusyWindow(int ms)
     {
         platform.onDoEvents = [this, ms] {
+            // The blow list as the recording fills it: after the touch the
+            // statistics sort the rows and refill the list from them.
+            Program& p = *program;
+            while (p.Recording && stamps.size() < static_cast<size_t>(kDingArraySize) &&
+                   !p.DingArray(static_cast<long>(stamps.size()) + 1).Empty())
+                stamps.push_back(p.DingArray(static_cast<long>(stamps.size()) + 1).time);
             DrawBlueLines(*viewer);
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
             while (std::chrono::steady_clock::now() < until) {
@@ -91,6 +97,7 @@ struct Bench {
     TempFolder folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<Program> viewer;
+    std::vector<int32_t> stamps;
 };
 
 double Percentile(std::vector<double> v, double q)
@@ -117,12 +124,13 @@ void StampAgainstSendTime(benchmark::State& state, bool stamps)
         b.sim.Start();
         mnuRecB_Click(*b.program);
         const std::vector<uint32_t> sent = b.sim.SendTimes();
-        if (b.program->BlowCount != kBlows || sent.size() != static_cast<size_t>(kBlows)) {
+        if (b.program->BlowCount != kBlows || b.stamps.size() != static_cast<size_t>(kBlows) ||
+            sent.size() != static_cast<size_t>(kBlows)) {
             state.SkipWithError("blows lost");
             return;
         }
-        for (int k = 0; k < kBlows; ++k)
-            lags.push_back(static_cast<double>(b.program->DingArray(k + 1).time - static_cast<int32_t>(sent[static_cast<size_t>(k)])));
+        for (size_t k = 0; k < static_cast<size_t>(kBlows); ++k)
+            lags.push_back(static_cast<double>(b.stamps[k] - static_cast<int32_t>(sent[k])));
     }
     state.counters["median_ms"] = Percentile(lags, 0.5);
     state.counters["p99_ms"] = Percentile(lags, 0.99);
