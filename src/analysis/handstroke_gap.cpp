@@ -155,7 +155,8 @@ float CalcUnevenness(Program& p)
     const int16_t rows = StatsRowCount(p);
     if (rows < 3) return 0;
 
-    const int16_t blows = core::Mul<int16_t>(static_cast<int16_t>(n), rows);
+    // Counted in 32 bits: a peal of Major alone has 40,320 blows.
+    const int32_t blows = core::Mul<int32_t>(n, rows);
     core::Table1<int32_t> t(1, blows);
     long k = 1;
     for (long row = p.StatsStartRow; row <= p.StatsEndRow; ++row)

@@ -300,14 +300,19 @@ TEST(GapsSD, ShowsTheUnevennessOrItsError)
         EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Gaps SD is 0"});
     }
     {
-        // 12 bells x 2732 rows: more blows than a 16-bit count holds.
+        // 12 bells x 2732 rows: more blows than a 16-bit count holds, as
+        // in a peal; the figure is still worked out.
         test::TestProgram t;
         Program& p = t.p();
         LoadRounds(p, 12, 2732, [](int) { return 200; });
         p.Alpha = 0.4f;
         Analyse(p);
         mnuGapsSD_Click(p);
-        EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Gaps SD Error: Overflow"});
+        ASSERT_EQ(t.platform.messages.size(), 1u);
+        const std::string& text = t.platform.messages[0].text;
+        ASSERT_EQ(text.rfind("Gaps SD is ", 0), 0u) << text;
+        // The spread is summed in single precision over 32,784 intervals.
+        EXPECT_NEAR(std::stod(text.substr(11)), 0.0, 0.01) << text;
     }
 }
 
