@@ -25,6 +25,15 @@ void Fill(Program& p)
         for (int q = 1; q <= kBells; ++q, t += 200) p.RingingData(r, q) = {symbols[q - 1], t};
 }
 
+// A full touch saved in the program folder; gives its path.
+std::string SaveFullTouch(TestProgram& t)
+{
+    Fill(t.p());
+    t.p().FileSeq = 1;
+    AutoSave(t.p(), "Bench");
+    return t.p().DataFileName;
+}
+
 void BM_WriteTnv(benchmark::State& state)
 {
     TestProgram t;
@@ -40,10 +49,7 @@ BENCHMARK(BM_WriteTnv)->Unit(benchmark::kMillisecond);
 void BM_ReadTnv(benchmark::State& state)
 {
     TestProgram t;
-    Fill(t.p());
-    t.p().FileSeq = 1;
-    AutoSave(t.p(), "Bench");
-    const std::string path = t.p().DataFileName;
+    const std::string path = SaveFullTouch(t);
     for (auto _ : state) {
         t.p().DataFileName = path;
         t.p().CommandLineOpen = true;
@@ -57,10 +63,7 @@ BENCHMARK(BM_ReadTnv)->Unit(benchmark::kMillisecond);
 void BM_ReadTnvRecords(benchmark::State& state)
 {
     TestProgram t;
-    Fill(t.p());
-    t.p().FileSeq = 1;
-    AutoSave(t.p(), "Bench");
-    const std::string path = t.p().DataFileName;
+    const std::string path = SaveFullTouch(t);
     for (auto _ : state) {
         t.p().BlowCount = 0;
         benchmark::DoNotOptimize(PlaceRingingRecords(t.p(), ReadWholeFile(path)));
@@ -71,10 +74,7 @@ BENCHMARK(BM_ReadTnvRecords)->Unit(benchmark::kMillisecond);
 void BM_ReadBytesOnce(benchmark::State& state)
 {
     TestProgram t;
-    Fill(t.p());
-    t.p().FileSeq = 1;
-    AutoSave(t.p(), "Bench");
-    const std::string path = t.p().DataFileName;
+    const std::string path = SaveFullTouch(t);
     std::vector<char> buffer((kRows * kBells + 1) * 5);
     for (auto _ : state) {
         int fd = ::open(path.c_str(), O_RDONLY);
