@@ -15,6 +15,8 @@ Program::Program(forms::Platform& platform_, Paths paths_)
       Textboxholder(platform_),
       FormStats(platform_),
       SoundDialog(platform_),
+      EditDialog(platform_),
+      RingDialog(platform_),
       MSComm1(platform_.CreateSerialPort()),
       MSComm2(platform_.CreateSerialPort()),
       ESound1(platform_.CreateSoundControl()),

@@ -10,6 +10,7 @@
 #include "app/main_form.h"
 #include "app/paths.h"
 #include "app/settings_dialog.h"
+#include "data/edit_dialog.h"
 #include "data/ringing_data.h"
 #include "display/display_state.h"
 #include "display/form_stats.h"
@@ -18,6 +19,7 @@
 #include "methods/method_state.h"
 #include "methods/set_method_dialog.h"
 #include "playback/playback_state.h"
+#include "playback/ring_dialog.h"
 #include "playback/sound_dialog.h"
 #include "print/print_state.h"
 #include "recording/recording_state.h"
@@ -53,6 +55,8 @@ struct Program : DataState,
     TextboxholderForm Textboxholder;
     FormStatsForm FormStats;
     SoundDialogForm SoundDialog;
+    EditDialogForm EditDialog;
+    RingDialogForm RingDialog;
 
     std::unique_ptr<forms::SerialPort> MSComm1;
     std::unique_ptr<forms::SerialPort> MSComm2;

@@ -1,0 +1,9 @@
+#include "touch/calls.h"
+
+#include "app/program.h"
+
+namespace tanvo {
+
+void ImplementCall(Program&, const std::string&, const std::string&, int16_t) {}
+
+}  // namespace tanvo
