@@ -183,27 +183,41 @@ void ResetForOpen(Program& p, bool emptyStageBox)
     if (emptyStageBox) p.SetMethodDialog.cmbNoOfChBells.SetText("");
 }
 
-void LoadRingingData(Program& p, int rowCount)
+void LoadRingingData(Program& p, int rowCount, OpenReader reader)
 {
+    const bool tanvo = reader == OpenReader::Tanvo;
+    const bool abel = reader == OpenReader::Abel;
+    const bool rowZero = tanvo || reader == OpenReader::Lowndes;
     MainForm& f = p.Form1;
     for (int b = 1; b <= p.NoOfBells; ++b) p.ShowBellLine(b) = false;
     f.chkShading.SetEnabled(false);
     f.Picture1.Cls();
     f.Frame1.SetVisible(false);
+    if (reader == OpenReader::Csv) {
+        f.VScroll.SetMax(rowCount < p.RowsOnScreen ? rowCount - 1 : rowCount - 20);
+    } else if (!tanvo) {
+        f.VScroll.SetMax(rowCount - 20);
+        if (rowCount < p.RowsOnScreen) f.VScroll.SetMax(rowCount - 1);
+    }
     p.MsgBox(std::to_string(rowCount) + " rows of data read from disk", forms::MsgButtons::OK, "File read");
-    p.LowndesData = false;
+    if (!tanvo) p.NoOfRows = core::Checked<int16_t>(rowCount);
+    if (reader != OpenReader::Lowndes) p.LowndesData = false;
     for (forms::MenuItem* m : {&f.mnuA_D, &f.mnuSave, &f.mnuExpCSV, &f.mnuExpCSVLin, &f.mnuExpLowndes, &f.mnuExpCorr, &f.mnuSetMethod})
         m->SetEnabled(true);
     SetSettings(p);
-    f.SetCaption(CaptionFor(p.DataFileName));
-    p.DataFileName = core::ReplaceLast(p.DataFileName, 2, "vt");
-    if (FileExists(p.DataFileName) &&
-        p.MsgBox("OK to load touch information file?", forms::MsgButtons::YesNo, "") == forms::MsgResult::Yes) {
-        LoadTouchInfo(p);
-        p.MethodKnown = true;
-        p.HaveTouchInfo = true;
+    if (!abel) {
+        f.SetCaption(CaptionFor(p.DataFileName));
+        // Beside the data file, the touch information of the same stem.
+        p.DataFileName = tanvo ? core::ReplaceLast(p.DataFileName, 2, "vt") : core::ReplaceLast(p.DataFileName, 3, "tvt");
+        const forms::MsgButtons buttons = tanvo ? forms::MsgButtons::YesNo : forms::MsgButtons::OKCancel;
+        const forms::MsgResult load = tanvo ? forms::MsgResult::Yes : forms::MsgResult::OK;
+        if (FileExists(p.DataFileName) && p.MsgBox("OK to load touch information file?", buttons, "") == load) {
+            LoadTouchInfo(p);
+            p.MethodKnown = true;
+            p.HaveTouchInfo = true;
+        }
     }
-    if (p.DiagramMode) {
+    if (rowZero && p.DiagramMode) {
         const int step = p.NoOfBells <= 8 ? 300 : p.NoOfBells <= 10 ? 275 : 230;
         for (int q = 1; q <= p.NoOfBells; ++q) {
             const int32_t time = (q - 1) * step;
@@ -212,16 +226,18 @@ void LoadRingingData(Program& p, int rowCount)
         }
         if (p.Stage >= 1 && p.Stage <= 12) p.ShowBellLine(p.Stage) = true;
         f.VScroll.SetValue(0);
-    } else {
+    } else if (rowZero) {
         f.VScroll.SetValue(1);
     }
     p.StatsStartRow = 1;
     RunChosenFit(p);
-    f.VScroll.SetMax(p.NoOfRows < p.RowsOnScreen ? p.NoOfRows : p.NoOfRows - 20);
+    if (rowZero) f.VScroll.SetMax(p.NoOfRows < p.RowsOnScreen ? p.NoOfRows : p.NoOfRows - 20);
     f.HScroll.SetValue(4000);
+    if (!rowZero) f.VScroll.SetValue(1);
     p.DataReady = true;
     DrawBlueLines(p);
-    p.DoEvents();
+    if (abel) f.SetCaption(CaptionFor(p.DataFileName));
+    if (tanvo) p.DoEvents();
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path)

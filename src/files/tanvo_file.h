@@ -20,7 +20,9 @@ void SaveDingArray(Program& p);
 
 // The head and tail that every Open command shares.
 void ResetForOpen(Program& p, bool emptyStageBox);
-void LoadRingingData(Program& p, int rowCount);
+// The readers whose tails differ from Open (Tanvo)'s.
+enum class OpenReader { Tanvo, Lowndes, Abel, Csv };
+void LoadRingingData(Program& p, int rowCount, OpenReader reader = OpenReader::Tanvo);
 
 // "yy_mm_dd" of today.
 std::string DatePart(Program& p);
