@@ -7,6 +7,11 @@
 
 namespace forms {
 
+FileTypeResult Platform::RegisterFileType(const FileTypeRegistration&)
+{
+    core::Raise(core::errInvalidCall, "File types cannot be registered on this platform");
+}
+
 void CommonDialog::ShowOpen() { Show(false); }
 void CommonDialog::ShowSave() { Show(true); }
 

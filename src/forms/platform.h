@@ -50,6 +50,18 @@ struct FileDialogRequest {
     std::string fileName;  // proposed name or path
 };
 
+// A file type for the desktop to open with this program.
+struct FileTypeRegistration {
+    std::string extension;    // ".tnv"
+    std::string mimeType;     // the type's name, "application/x-..."
+    std::string description;  // shown for the type
+    std::string iconPath;
+    std::string programName;  // shown for the program
+};
+// How a registration ended: done, a folder that cannot be made, or a file
+// or a desktop database that cannot be written.
+enum class FileTypeResult { Done, CannotCreateFolder, CannotWrite };
+
 struct Date {
     int year = 2000, month = 1, day = 1;
 };
@@ -94,6 +106,11 @@ public:
     virtual bool SerialPortExists(const std::string& portText) = 0;
     virtual std::unique_ptr<SerialPort> CreateSerialPort() = 0;
     virtual std::unique_ptr<SoundControl> CreateSoundControl() = 0;
+
+    // Makes the desktop open files of the type with this program, their
+    // path on its command line. Raises the run-time error of a failure that
+    // is no folder or file of the registration.
+    virtual FileTypeResult RegisterFileType(const FileTypeRegistration& registration);
 };
 
 // The common dialog control: keeps its settings and the name it last showed

@@ -107,6 +107,13 @@ std::string FakePlatform::InputBox(const std::string& prompt, const std::string&
     return defaultText;
 }
 
+forms::FileTypeResult FakePlatform::RegisterFileType(const forms::FileTypeRegistration& registration)
+{
+    fileTypes.push_back(registration);
+    if (fileTypeError) core::Raise(*fileTypeError);
+    return fileTypeResult;
+}
+
 std::optional<std::string> FakePlatform::FileDialog(const forms::FileDialogRequest& request)
 {
     fileRequests.push_back(request);

@@ -81,6 +81,7 @@ public:
     std::unique_ptr<forms::SerialPort> CreateSerialPort() override;
     std::unique_ptr<forms::SoundControl> CreateSoundControl() override;
     forms::TextExtent MeasureText(const forms::Font& font, const std::string& text) const override;
+    forms::FileTypeResult RegisterFileType(const forms::FileTypeRegistration& registration) override;
 
     // Texts of the message boxes shown, in order.
     std::vector<std::string> MessageTexts() const;
@@ -113,6 +114,12 @@ public:
     int screenHeightTwips = 768 * 15;
     std::vector<std::string> serialPortNames;
     std::vector<std::string> existingPorts;
+
+    // File types registered, and the answer to give (raising the error of
+    // fileTypeError when it is set).
+    std::vector<forms::FileTypeRegistration> fileTypes;
+    forms::FileTypeResult fileTypeResult = forms::FileTypeResult::Done;
+    std::optional<int32_t> fileTypeError;
 
     FakeSerialPort* lastSerialPort = nullptr;
     std::vector<FakeSerialPort*> serialPorts;

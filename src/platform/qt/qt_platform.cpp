@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/clock.h"
+#include "platform/desktop/file_type.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/qt_windows.h"
@@ -190,6 +191,11 @@ std::vector<std::string> QtPlatform::SerialPortNames() { return ListSerialPorts(
 bool QtPlatform::SerialPortExists(const std::string& portText) { return SerialPortPresent(portText); }
 std::unique_ptr<forms::SerialPort> QtPlatform::CreateSerialPort() { return MakeSerialPort(); }
 std::unique_ptr<forms::SoundControl> QtPlatform::CreateSoundControl() { return MakeSoundControl(); }
+
+forms::FileTypeResult QtPlatform::RegisterFileType(const forms::FileTypeRegistration& registration)
+{
+    return desktop::RegisterFileType(registration, desktop::OwnExecutable(), desktop::DataHome(), desktop::RunTool);
+}
 
 forms::TextExtent QtPlatform::MeasureText(const forms::Font& font, const std::string& text) const
 {

@@ -66,6 +66,7 @@ public:
     bool SerialPortExists(const std::string& portText) override;
     std::unique_ptr<forms::SerialPort> CreateSerialPort() override;
     std::unique_ptr<forms::SoundControl> CreateSoundControl() override;
+    forms::FileTypeResult RegisterFileType(const forms::FileTypeRegistration& registration) override;
     forms::TextExtent MeasureText(const forms::Font& font, const std::string& text) const override;
 
 private:

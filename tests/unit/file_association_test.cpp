@@ -1,0 +1,48 @@
+// The "Set .tnv file association" command and its messages.
+#include <gtest/gtest.h>
+
+#include "app/file_association.h"
+#include "fake/test_program.h"
+
+namespace tanvo::test {
+namespace {
+
+TEST(FileAssociation, RegistersTheTnvType)
+{
+    TestProgram t;
+    mnuSetFileAss_Click(t.p());
+    ASSERT_EQ(t.platform.fileTypes.size(), 1u);
+    const auto& r = t.platform.fileTypes[0];
+    EXPECT_EQ(r.extension, ".tnv");
+    EXPECT_EQ(r.description, "Tanvo data file");
+    EXPECT_EQ(r.iconPath, t.folder.File("tanvo.ico"));
+    EXPECT_EQ(r.programName, "Tanvo4_6");
+    EXPECT_TRUE(t.platform.messages.empty());
+}
+
+TEST(FileAssociation, FailuresShowTheirMessages)
+{
+    struct Case {
+        forms::FileTypeResult result;
+        std::vector<std::string> messages;
+    };
+    for (const Case& c : {Case{forms::FileTypeResult::CannotCreateFolder, {"Error: Creating Key!", "Error Setting String Value!"}},
+                          Case{forms::FileTypeResult::CannotWrite, {"Error Setting String Value!"}}}) {
+        TestProgram t;
+        t.platform.fileTypeResult = c.result;
+        mnuSetFileAss_Click(t.p());
+        EXPECT_EQ(t.platform.MessageTexts(), c.messages);
+        for (const auto& m : t.platform.messages) EXPECT_EQ(m.title, "Tanvo4_6");
+    }
+}
+
+TEST(FileAssociation, OtherErrorsNameTheCommand)
+{
+    TestProgram t;
+    t.platform.fileTypeError = core::errPathNotFound;
+    mnuSetFileAss_Click(t.p());
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"mnuSetFileAss error: Path not found"});
+}
+
+}  // namespace
+}  // namespace tanvo::test
