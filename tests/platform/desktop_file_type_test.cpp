@@ -124,3 +124,20 @@ TEST(DesktopFileType, DataHomeFollowsXdg)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopFileType, TheMimeDatabaseTakesThePackage)
+{
+    TempFolder home;
+    // Only the database of the temporary folder is built: the user's default
+    // applications stay as they are.
+    auto run = [](const std::vector<std::string>& argv) {
+        return argv[0] == "update-mime-database" ? desktop::RunTool(argv) : desktop::kToolMissing;
+    };
+    if (desktop::RunTool({"update-mime-database", "-v"}) == desktop::kToolMissing) GTEST_SKIP() << "no update-mime-database";
+    ASSERT_EQ(desktop::RegisterFileType(Tnv(), "/p", home.Path(), run), forms::FileTypeResult::Done);
+    EXPECT_NE(ReadText(home.File("mime/globs2")).find("application/x-tanvo:*.tnv"), std::string::npos);
+}
+
+}  // namespace

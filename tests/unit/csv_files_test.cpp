@@ -206,7 +206,7 @@ TEST_F(CsvFiles, BadFilesEndInTheErrorMessage)
     };
     for (const Case& c : {Case{true, ""}, Case{true, "1,0,2,5,3,9\n1,0,2,5\n"}, Case{true, "1,0,2,5\n\n1,0,2,5\n"},
                           Case{true, "1,0,2,5," + std::string(260, ' ') + "\n"}, Case{true, tooManyRows},
-                          Case{true, std::string(200000, ',')},
+                          Case{true, std::string(200000, ',')}, Case{true, "1,0,2,0,3,0,4,0,5,0,6,0,7,0,8,0,9,0,0,0,E,0,T,0,X,0\n"},
                           Case{false, ""}, Case{false, shortBlows}, Case{false, many}, Case{false, noComma},
                           Case{false, "h\n" + std::string(300, ' ') + "1,5\n"}}) {
         TestProgram fresh;
