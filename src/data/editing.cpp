@@ -299,7 +299,10 @@ void EditDialog_OKButton_Click(Program& p)
         const double rowValue = core::RoundHalfEven(core::Val(d.txtEditRowNo.Text()));
         const double posValue = core::RoundHalfEven(core::Val(d.cmbChoosePos.Text()));
         const std::string& bell = d.cmbChooseBell.Text();
-        const BlowRecord at = BlowAt(p, rowValue, posValue);
+        const int n = Places(p);
+        const int last = DataEnd(p);
+        // Only a blow of the ringing counts: none past its end or its bells.
+        const BlowRecord at = rowValue <= last && posValue <= n ? BlowAt(p, rowValue, posValue) : BlowRecord{};
         const bool holdsBell = !at.Empty() && bell == std::string(1, at.bell);
 
         if (bell.empty()) {
@@ -323,8 +326,6 @@ void EditDialog_OKButton_Click(Program& p)
             return;
         }
 
-        const int n = Places(p);
-        const int last = DataEnd(p);
         forms::ScrollBar& scroll = p.Form1.VScroll;
 
         if (d.optAdd.Value()) {
@@ -332,7 +333,7 @@ void EditDialog_OKButton_Click(Program& p)
             // a blow added past the data would leave a hole in the ringing.
             const uint8_t number = BellNumber(bell);
             if (bell.size() != 1 || number < 1 || number > n) {
-                p.MsgBox("Bell value must be one of the bells 1 to " + BellChar(p, n) + ".");
+                p.MsgBox("Bell value must be one of the bells in the list.");
                 return;
             }
             if (posValue < 1 || posValue > n) {
@@ -371,7 +372,7 @@ void EditDialog_OKButton_Click(Program& p)
             }
             p.BlowCount = core::Add<int32_t>(p.BlowCount, 1);
         } else {
-            // The blow is there, so row and place lie within the data.
+            // The blow is there, so its row and place lie within the ringing.
             const int row = static_cast<int>(rowValue);
             const int pos = static_cast<int>(posValue);
             for (int j = pos; j <= n - 1; ++j) p.RingingData(row, j) = p.RingingData(row, j + 1);
