@@ -45,7 +45,6 @@ void LoadRows(Program& p, int rows, int bells = 8)
 struct CheckFixture : ::testing::Test {
     TestProgram t;
     Program& p = t.p();
-    // 4 bells; rows given as their times, bells in rounds unless given.
     void Rows(const std::vector<Row>& rows) { Load(p, rows); }
     std::string Report() const { return p.Textboxholder.Text1.Text(); }
 };
@@ -249,7 +248,11 @@ struct EditFixture : ::testing::Test {
     std::vector<BlowRecord> before;
     bool leftOpen = false;
 
-    void Loaded(int rows) { LoadRows(p, rows), before = Blows(p); }
+    void Loaded(int rows)
+    {
+        LoadRows(p, rows);
+        before = Blows(p);
+    }
 
     // Fills the dialog as the diagram's Shift+right-click does, takes the undo
     // copy, and shows it; `act` works the dialog while it is shown.
