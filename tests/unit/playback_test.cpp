@@ -237,6 +237,22 @@ TEST_F(Playback, ANextRowThatStartsEarlyIsNoWaitAtAll)
     EXPECT_EQ(sound->times, Schedule(start, {{200, 200, 200, 0}, {200, 200, 200, 1000}}));
 }
 
+TEST(PlaybackClock, TimingHoldsWhereTheClockWraps)
+{
+    std::vector<std::vector<uint32_t>> intervals;
+    for (uint32_t start : {1000u, 0xFFFFFF00u}) {
+        Bench b;
+        b.Ring({{"1234", {0, 200, 400, 600}}, {"1234", {800, 1000, 1200, 1400}}});
+        b.t.platform.now = start;
+        RingRows(b.p(), 1);
+        ASSERT_EQ(b.sound->times.size(), 8u);
+        std::vector<uint32_t> d;
+        for (size_t i = 1; i < b.sound->times.size(); ++i) d.push_back(b.sound->times[i] - b.sound->times[i - 1]);
+        intervals.push_back(d);
+    }
+    EXPECT_EQ(intervals[1], intervals[0]);
+}
+
 TEST_F(Playback, RepeatPlaysTheRangeAgainAfterAPauseUntilEscape)
 {
     std::vector<Row> rows;
