@@ -103,6 +103,7 @@ void WireForms(Program& p)
     WireSettingsDialog(p);
     WireRecordingForms(p);
     WireSoundDialog(p);
+    WireEditDialog(p);
 }
 
 }  // namespace tanvo
