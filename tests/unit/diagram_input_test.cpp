@@ -442,6 +442,21 @@ INSTANTIATE_TEST_SUITE_P(DiagramInput, EditProposals,
                                          Proposal{"near the first blow", 1, -40, "1", "1"},
                                          Proposal{"after the last blow", 6, 60, "", ""}));
 
+TEST_F(EditAtPointer, AddedBlowTakesThePointersTime)
+{
+    // Choosing the proposed position shows that blow; the new blow still goes
+    // where the pointer was.
+    const int32_t tm = p.RingingData(4, 3).time + 60;
+    t.platform.onModal["EditDialog"] = [&](forms::Form&) {
+        d.optAdd.SetValue(true);
+        d.cmbChooseBell.SetText("2");
+        d.OKButton.Press();
+    };
+    ShiftRightClick(4, tm);
+    EXPECT_EQ(p.RingingData(4, 4), (BlowRecord{'2', tm}));
+    EXPECT_EQ(p.RingingData(4, 5).bell, '4');
+}
+
 TEST_F(EditAtPointer, TakesTheUndoCopyBeforeTheDialog)
 {
     p.UndoData(20, 5) = {'5', 1};  // past the data: emptied
