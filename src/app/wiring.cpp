@@ -18,6 +18,7 @@
 #include "files/tanvo_file.h"
 #include "methods/methods.h"
 #include "playback/bell_sounds.h"
+#include "playback/ring_dialog.h"
 #include "playback/sound_dialog.h"
 #include "print/print.h"
 #include "recording/interface.h"
@@ -103,6 +104,8 @@ void WireForms(Program& p)
     WireSettingsDialog(p);
     WireRecordingForms(p);
     WireSoundDialog(p);
+    WireEditDialog(p);
+    WireRingDialog(p);
 }
 
 }  // namespace tanvo

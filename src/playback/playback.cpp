@@ -1,9 +1,204 @@
 #include "playback/playback.h"
 
+#include <exception>
+#include <string>
+
 #include "app/program.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+#include "display/blue_lines.h"
+#include "playback/bell_sounds.h"
 
 namespace tanvo {
 
-void RingRows(Program&, int16_t) {}
+namespace {
+
+constexpr forms::Color kFittedColour = forms::RGB(0, 255, 0);
+constexpr int32_t kLastRowPause = 1000;
+constexpr int32_t kRepeatPause = 1500;
+
+// The clock wraps as a 32-bit count; compare by difference so that a
+// playback across the wrap still waits.
+bool ClockPast(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) > 0; }
+
+// Busy wait: yielding here would let redraws and other events upset the timing.
+void WaitPast(Program& p, uint32_t due)
+{
+    while (!ClockPast(p.platform.TimeGetTime(), due)) {
+    }
+}
+
+void SetControlsEnabled(Program& p, bool on)
+{
+    MainForm& f = p.Form1;
+    f.VScroll.SetEnabled(on);
+    f.HScroll.SetEnabled(on);
+    f.mnuSettings.SetEnabled(on);
+    f.mnuEdit.SetEnabled(on);
+    f.mnuFile.SetEnabled(on);
+    f.mnuTools.SetEnabled(on);
+    f.chkShading.SetEnabled(on);
+    f.Picture1.SetEnabled(on);
+}
+
+const char* ChosenSet(const RingDialogForm& d)
+{
+    if (d.optRingDing.Value()) return "ding";
+    if (d.optRingXyl.Value()) return "xylo";
+    return "dong";
+}
+
+// Where and what one place of a row prints, and the table its times come from.
+struct Blow {
+    int32_t x = 0;
+    char symbol = '\0';
+};
+
+class RowPlayer {
+public:
+    RowPlayer(Program& p, int16_t row)
+        : p_(p), row_(row), fitted_(p.RingDialog.optRingTanvo.Value()), bells_(p.NoOfBells)
+    {
+        for (int j = 1; j < bells_; ++j)
+            if (p.FittedPositions(row, j + 1).ideal < p.FittedPositions(row, j).ideal) outOfOrder_ = true;
+        if (fitted_ && outOfOrder_)
+            spacing_ = core::IntDiv<int32_t>(core::Sub<int32_t>(Time(row, bells_), Time(row, 1)), bells_ - 1);
+    }
+
+    bool Fitted() const { return fitted_; }
+
+    int32_t Time(int row, int place) const
+    {
+        return fitted_ ? p_.CorrectedData(row, place).time : p_.RingingData(row, place).time;
+    }
+
+    Blow At(int place) const
+    {
+        if (!fitted_) return {p_.FittedPositions(row_, place).actual, p_.RingingData(row_, place).bell};
+        int32_t x = outOfOrder_ ? core::Add<int32_t>(core::Mul<int32_t>(place - 1, spacing_), kLeftMargin)
+                                : p_.FittedPositions(row_, place).ideal;
+        return {x, p_.CorrectedData(row_, place).bell};
+    }
+
+    // Sounds the blow: handstroke copies on odd rows, backstroke copies on even.
+    void Sound(char symbol) const
+    {
+        int sound = BellNumber(symbol) + 12 - bells_;
+        int32_t index = row_ % 2 != 0 ? p_.HandSounds(sound) : p_.BackSounds(sound);
+        if (p_.ESound1) p_.ESound1->PlayStaticSound(index, 0);
+    }
+
+private:
+    Program& p_;
+    int16_t row_;
+    bool fitted_;
+    int bells_;
+    bool outOfOrder_ = false;
+    int32_t spacing_ = 0;
+};
+
+int16_t Stretched(double stretch, int32_t gap) { return core::CInt(stretch / 100.0 * gap); }
+
+void PrintAt(forms::PictureBox& pic, const Blow& b)
+{
+    pic.SetCurrentX(b.x);
+    // An empty place prints nothing.
+    pic.Print(b.symbol == '\0' ? std::string() : std::string(1, b.symbol), false);
+}
+
+// Plays rows from s; returns when they are done or Escape has cleared Running.
+void PlayRows(Program& p, int16_t s)
+{
+    MainForm& f = p.Form1;
+    forms::PictureBox& pic = f.Picture1;
+    RingDialogForm& d = p.RingDialog;
+    const double stretch = d.HScroll1.Value();
+
+    uint32_t t = p.platform.TimeGetTime();
+    const int16_t lastRow = p.NoOfRows;
+    int16_t row = s;
+    while (row <= lastRow) {
+        RowPlayer player(p, row);
+        pic.SetDrawColor(player.Fitted() ? kFittedColour : forms::kBlack);
+
+        for (int k = 1; k < p.NoOfBells; ++k) {
+            const Blow b = player.At(k);
+            const int32_t gap = core::Sub<int32_t>(player.Time(row, k + 1), player.Time(row, k));
+            PrintAt(pic, b);
+            const int16_t wait = Stretched(stretch, gap);
+            player.Sound(b.symbol);
+            t += static_cast<uint32_t>(static_cast<int32_t>(wait));
+            WaitPast(p, t);
+            p.DoEvents();
+            if (!p.Running) return;
+        }
+
+        // The last place waits for the next row's first blow, or ends the ringing.
+        const int last = p.NoOfBells;
+        const Blow b = player.At(last);
+        int32_t wait = kLastRowPause;
+        if (p.RingingData(row + 1, 1).time != 0) {
+            int32_t gap = core::Sub<int32_t>(player.Time(row + 1, 1), player.Time(row, last));
+            if (gap < 0) gap = 0;
+            wait = Stretched(stretch, gap);
+            PrintAt(pic, b);
+            pic.SetCurrentY(pic.CurrentY() + p.RowHeight);
+        } else {
+            PrintAt(pic, b);
+        }
+        player.Sound(b.symbol);
+        t += static_cast<uint32_t>(wait);
+        WaitPast(p, t);
+
+        if (!d.chkRepeat.Ticked()) {
+            if (row > f.VScroll.Value() + p.RowsOnScreen - 1) {
+                if (f.VScroll.Max() - f.VScroll.Value() > p.RowsOnScreen + 1) {
+                    f.VScroll.SetValue(f.VScroll.Value() + p.RowsOnScreen + 1);
+                    pic.SetCurrentY(0);
+                } else {
+                    f.VScroll.SetValue(f.VScroll.Max());
+                    pic.SetCurrentY(static_cast<double>(row - f.VScroll.Value() + 1) * p.RowHeight);
+                }
+            }
+            pic.SetFontBold(true);
+            // The redraw enables the diagram; a click on it must not start a
+            // second playback inside this one.
+            pic.SetEnabled(false);
+            f.ZOrder();
+        }
+
+        if (d.chkRepeat.Ticked() && core::Val(d.txtToRow.Text()) == row) {
+            WaitPast(p, t + kRepeatPause);
+            DrawBlueLines(p);
+            pic.SetEnabled(false);
+            row = core::Sub<int16_t>(s, 1);
+            pic.SetCurrentY(static_cast<double>(s - f.VScroll.Value()) * p.RowHeight);
+            pic.SetFontBold(true);
+        }
+
+        t = p.platform.TimeGetTime();
+        row = core::Add<int16_t>(row, 1);
+    }
+}
+
+}  // namespace
+
+void RingRows(Program& p, int16_t fromRow)
+{
+    MainForm& f = p.Form1;
+    forms::PictureBox& pic = f.Picture1;
+    try {
+        LoadSoundSet(p, ChosenSet(p.RingDialog));
+        pic.SetCurrentY(static_cast<double>(fromRow - f.VScroll.Value()) * p.RowHeight);
+        pic.SetFontBold(true);
+        SetControlsEnabled(p, false);
+        PlayRows(p, fromRow);
+    } catch (const std::exception& e) {
+        p.MsgBox("Sorry, there is a problem playing sounds: " + core::DescriptionOf(e));
+    }
+    pic.SetFontBold(false);
+    SetControlsEnabled(p, true);
+    DrawBlueLines(p);
+}
 
 }  // namespace tanvo
