@@ -243,7 +243,12 @@ void mnuOpenAbel_Click(Program& p)
         for (;;) {
             lines.ForgetBefore(k);
             const std::string& bellLine = lines.Line(k);
-            const char bell = bellLine.empty() ? '\0' : bellLine[0];
+            char bell = bellLine.empty() ? '\0' : bellLine[0];
+            // Bells 10 to 12 may come as numbers; their first digit would be another bell.
+            if (bellLine.size() > 1) {
+                const uint8_t n = BellNumber(std::string_view(bellLine));
+                if (n >= 10 && n <= 12) bell = "0ET"[n - 10];
+            }
             const double time = core::Val(lines.Line(k + 2));
             p.RingingData(r, q) = BlowRecord{bell, core::CLng(time)};
             ++p.BlowCount;

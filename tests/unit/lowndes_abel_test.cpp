@@ -261,6 +261,16 @@ TEST_F(LowndesAbel, AbelReadsFromTheFirstRecordOfBellOne)
     }
 }
 
+TEST_F(LowndesAbel, AbelBellsAboveNineGivenAsNumbers)
+{
+    OpenAbel(Write("twelve.stk", Abel("1013", AbelRounds(12, 2))));
+    EXPECT_EQ(FirstMessage(), "2 rows of data read from disk");
+    EXPECT_EQ(p().NoOfBells, 12);
+    EXPECT_EQ(p().RingingData(1, 10).bell, '0');
+    EXPECT_EQ(p().RingingData(1, 11).bell, 'E');
+    EXPECT_EQ(p().RingingData(2, 12).bell, 'T');
+}
+
 TEST_F(LowndesAbel, AbelEndsWhereTimesRunBackwards)
 {
     auto blows = AbelRounds(4, 5);
