@@ -72,6 +72,9 @@ void QtPrintTest::exampleReportIsWrittenToPdf()
     const QString path = kept.isEmpty() ? f.dir.path() + "/report.pdf" : kept;
     f.platform.SelectPdfPrinter(path.toStdString());
     p.PrintDialog.chkPrintStats.SetTicked(true);
+    p.ShowBellLine(1) = true;
+    p.ShowBellLine(4) = true;
+    p.Form1.chkShading.SetTicked(true);
     TanvoPrint(p, 1, p.NoOfRows, 72, 72);
     QVERIFY2(f.messages.empty(), f.messages.empty() ? "" : f.messages.front().c_str());
     // The summary page and the pages of rows, each after the first starting
