@@ -1,6 +1,8 @@
 // The printed report on the real printer: the bundled example, fitted, as a
 // PDF file. Set TANVO_KEEP_REPORT to a path to keep the file for a look.
 #include <QFile>
+#include <QListWidget>
+#include <QTimer>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,6 +63,7 @@ class QtPrintTest : public QObject {
 private slots:
     void exampleReportIsWrittenToPdf();
     void pdfFileIsOfferedWithoutAnInstalledPrinter();
+    void dialogListsThePrinters();
 };
 
 void QtPrintTest::exampleReportIsWrittenToPdf()
@@ -101,6 +104,30 @@ void QtPrintTest::pdfFileIsOfferedWithoutAnInstalledPrinter()
     f.platform.SelectPrinter("PDF file");
     TanvoPrint(p, 1, 20, 72, 72);
     QCOMPARE(f.messages, std::vector<std::string>{"Print error: Cancel was selected."});
+}
+
+void QtPrintTest::dialogListsThePrinters()
+{
+    Fitted f;
+    Program& p = *f.program;
+    // The command shows the dialog modally; look at it from inside.
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = f.platform.WindowOf(p.PrintDialog);
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Print Options"));
+        auto* list = qobject_cast<QListWidget*>(f.platform.WidgetOf(p.PrintDialog.lstPrinters));
+        QVERIFY(list);
+        QCOMPARE(list->count(), static_cast<int>(f.platform.PrinterNames().size()));
+        QCOMPARE(list->currentRow(), -1);
+        const QString kept = qEnvironmentVariable("TANVO_KEEP_REPORT");
+        if (!kept.isEmpty()) window->grab().save(kept + ".png");
+        seen = true;
+        p.PrintDialog.CancelButton.Press();
+    });
+    mnuPrint_Click(p);
+    QVERIFY(seen);
+    QVERIFY(!p.PrintDialog.Visible());
 }
 
 QTEST_MAIN(QtPrintTest)
