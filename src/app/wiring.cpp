@@ -104,6 +104,7 @@ void WireForms(Program& p)
     WirePrintDialog(p);
     WireRecordingForms(p);
     WireSoundDialog(p);
+    WireEditDialog(p);
 }
 
 }  // namespace tanvo

@@ -122,6 +122,10 @@ void mnuUndo_Click(Program& p)
             if (r == kMaxRingingRow || p.UndoData(r + 1, 1).Empty()) break;
             ++r;
         }
+        // An added blow may have begun a row past the copy's end: empty it, so
+        // the ringing ends where the copy does.
+        if (r < kMaxRingingRow)
+            for (int q = 1; q <= p.NoOfBells; ++q) p.RingingData(r + 1, q) = BlowRecord{};
         p.NoOfRows = core::Checked<int16_t>(r);
         p.Form1.mnuUndo.SetEnabled(false);
         p.StatsStartRow = 1;
