@@ -17,6 +17,7 @@ Program::Program(forms::Platform& platform_, Paths paths_)
       SoundDialog(platform_),
       EditDialog(platform_),
       RingDialog(platform_),
+      PrintDialog(platform_),
       MSComm1(platform_.CreateSerialPort()),
       MSComm2(platform_.CreateSerialPort()),
       ESound1(platform_.CreateSoundControl()),

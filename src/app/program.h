@@ -21,6 +21,7 @@
 #include "playback/playback_state.h"
 #include "playback/ring_dialog.h"
 #include "playback/sound_dialog.h"
+#include "print/print_dialog.h"
 #include "print/print_state.h"
 #include "recording/recording_state.h"
 #include "recording/textboxholder.h"
@@ -57,6 +58,7 @@ struct Program : DataState,
     SoundDialogForm SoundDialog;
     EditDialogForm EditDialog;
     RingDialogForm RingDialog;
+    PrintDialogForm PrintDialog;
 
     std::unique_ptr<forms::SerialPort> MSComm1;
     std::unique_ptr<forms::SerialPort> MSComm2;

@@ -102,6 +102,7 @@ void WireForms(Program& p)
     p.FormStats.Unload = [&p] { FormStats_Form_Unload(p); };
 
     WireSettingsDialog(p);
+    WirePrintDialog(p);
     WireRecordingForms(p);
     WireSoundDialog(p);
     WireEditDialog(p);

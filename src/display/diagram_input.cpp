@@ -258,7 +258,10 @@ void Form_KeyDown(Program& p, int16_t& keyCode, int16_t shift)
     KeyItself(p, code, shift);
     bool bellFound = false;
     try {
-        BellKey(p, code, shift, bellFound);
+        // Codes from 96 up are the keypad's and the function keys'; read as
+        // characters they would pass for bell letters ("e" for keypad 5,
+        // "t" for F5), switching a second bell.
+        if (code < 96) BellKey(p, code, shift, bellFound);
         // The keypad's digits come as 96 to 105.
         if (p.platform.NumLockOn()) BellKey(p, code - 48, shift, bellFound);
         else KeypadScroll(p, code);

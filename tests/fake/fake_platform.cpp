@@ -174,6 +174,46 @@ forms::TextExtent FakePlatform::MeasureText(const forms::Font& font, const std::
     return {std::round(px * 0.6) * static_cast<double>(text.size()), height};
 }
 
+FakePrinter::FakePrinter(const forms::TextMeasurer& measurer, std::string name_) : forms::Printer(measurer), name(std::move(name_))
+{
+    SetDefaultScale(pixelWidth * forms::kTwipsPerPixel, pixelHeight * forms::kTwipsPerPixel);
+}
+
+void FakePrinter::NewPage()
+{
+    if (onNewPage) onNewPage();
+    sheets.push_back(Ops());
+    Cls();
+}
+
+void FakePrinter::EndDoc()
+{
+    if (!Ops().empty()) sheets.push_back(Ops());
+    Cls();
+    ++documents;
+}
+
+FakePrinter* FakePlatform::Printer(const std::string& name)
+{
+    if (std::find(printerNames.begin(), printerNames.end(), name) == printerNames.end()) return nullptr;
+    auto& printer = printers_[name];
+    if (!printer) printer = std::make_unique<FakePrinter>(*this, name);
+    return printer.get();
+}
+
+forms::Printer* FakePlatform::CurrentPrinter()
+{
+    if (printerNames.empty()) return nullptr;
+    if (FakePrinter* printer = Printer(currentPrinter_)) return printer;
+    return Printer(printerNames.front());
+}
+
+void FakePlatform::SelectPrinter(const std::string& name)
+{
+    printerSelections.push_back(name);
+    if (Printer(name)) currentPrinter_ = name;
+}
+
 std::vector<std::string> FakePlatform::MessageTexts() const
 {
     std::vector<std::string> texts;

@@ -55,6 +55,27 @@ public:
     std::vector<int32_t> played;
 };
 
+// A printer that keeps its sheets: each NewPage ends one, and EndDoc ends the
+// last unless it is empty. A hook can raise an error at a page break.
+class FakePrinter : public forms::Printer {
+public:
+    FakePrinter(const forms::TextMeasurer& measurer, std::string name);
+    std::string DeviceName() const override { return name; }
+    void NewPage() override;
+    void EndDoc() override;
+
+    std::string name;
+    std::vector<std::vector<forms::DrawOp>> sheets;
+    int documents = 0;
+    std::function<void()> onNewPage;
+    // An A4 page less its margins, in logical pixels.
+    double pixelWidth = 746, pixelHeight = 1075;
+
+protected:
+    double PixelWidth() const override { return pixelWidth; }
+    double PixelHeight() const override { return pixelHeight; }
+};
+
 class FakePlatform : public forms::Platform {
 public:
     FakePlatform();
@@ -73,9 +94,9 @@ public:
     forms::Date Today() override { return today; }
     int ScreenWidthTwips() override { return screenWidthTwips; }
     int ScreenHeightTwips() override { return screenHeightTwips; }
-    std::vector<std::string> PrinterNames() override { return {}; }
-    forms::Printer* CurrentPrinter() override { return nullptr; }
-    void SelectPrinter(const std::string&) override {}
+    std::vector<std::string> PrinterNames() override { return printerNames; }
+    forms::Printer* CurrentPrinter() override;
+    void SelectPrinter(const std::string& name) override;
     std::vector<std::string> SerialPortNames() override { return serialPortNames; }
     bool SerialPortExists(const std::string& portText) override;
     std::unique_ptr<forms::SerialPort> CreateSerialPort() override;
@@ -121,10 +142,19 @@ public:
     forms::FileTypeResult fileTypeResult = forms::FileTypeResult::Done;
     std::optional<int32_t> fileTypeError;
 
+    // Installed printers; the first is current until another is selected.
+    std::vector<std::string> printerNames;
+    std::vector<std::string> printerSelections;
+    FakePrinter* Printer(const std::string& name);
+
     FakeSerialPort* lastSerialPort = nullptr;
     std::vector<FakeSerialPort*> serialPorts;
     FakeSoundControl* soundControl = nullptr;
     bool soundNoDevice = false;
+
+private:
+    std::map<std::string, std::unique_ptr<FakePrinter>> printers_;
+    std::string currentPrinter_;
 };
 
 }  // namespace tanvo::test

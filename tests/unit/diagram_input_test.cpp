@@ -94,8 +94,9 @@ TEST_F(DiagramInput, BellKeysSwitchTheirLines)
 {
     const BellKeyCase cases[] = {
         {'1', true, {1}},    {'9', true, {9}},   {'0', true, {10}},   {'O', true, {10}},
-        {'E', true, {11}},   {'T', true, {12}},  {'e', false, {11}},  {'Z', true, {}},
+        {'E', true, {11}},   {'T', true, {12}},  {'Z', true, {}},
         {97, true, {1}},     {96, true, {10}},   {105, true, {9}},    // keypad with Num Lock on
+        {101, true, {5}},    {101, false, {}},   {116, true, {}},     // keypad 5 and F5 are no bell letters
         {97, false, {}},     {96, false, {}},                          // and off
         {27, true, {}},      {13, true, {}},     {300, true, {}},     // no character, or below "0" less 48
         {-5, true, {}},
@@ -350,11 +351,18 @@ TEST_F(DiagramInput, RightClickOffersPlaybackFromTheRow)
         EXPECT_EQ(p.RingDialog.txtToRow.Text(), "");
         EXPECT_TRUE(p.RingDialog.optRingTanvo.Enabled());
     };
+    // Playback waits on the clock: let it run, and stop it at its first yield.
+    t.platform.tick = 5;
+    bool played = false;
+    t.platform.onDoEvents = [&] {
+        played = played || p.Running;
+        p.Running = false;
+    };
     p.Form1.VScroll.SetValue(3);
     Picture1_MouseDown(p, 2, 0, 100, RowY(2));
     EXPECT_TRUE(clearedBeforeShow);
     EXPECT_EQ(from, "5");
-    EXPECT_TRUE(p.Running);
+    EXPECT_TRUE(played);
     EXPECT_TRUE(Messages().empty());
 }
 

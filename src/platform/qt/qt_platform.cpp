@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QInputDialog>
@@ -158,10 +159,14 @@ QRect AvailableScreen()
 int QtPlatform::ScreenWidthTwips() { return AvailableScreen().width() * forms::kTwipsPerPixel; }
 int QtPlatform::ScreenHeightTwips() { return AvailableScreen().height() * forms::kTwipsPerPixel; }
 
+// With no printer installed, the report can still go to a PDF file.
+const char* const kPdfPrinterName = "PDF file";
+
 std::vector<std::string> QtPlatform::PrinterNames()
 {
     std::vector<std::string> names;
     for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(S(name));
+    if (names.empty()) names.push_back(kPdfPrinterName);
     return names;
 }
 
@@ -183,8 +188,32 @@ forms::Printer* QtPlatform::CurrentPrinter()
 void QtPlatform::SelectPrinter(const std::string& name)
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(Q(name));
-    if (info.isNull()) return;
-    printer_ = std::make_unique<QtPrinter>(*this, std::make_unique<QPrinter>(info, QPrinter::HighResolution));
+    if (!info.isNull()) {
+        printer_ = std::make_unique<QtPrinter>(*this, std::make_unique<QPrinter>(info, QPrinter::HighResolution));
+        return;
+    }
+    if (name != kPdfPrinterName || !QPrinterInfo::availablePrinterNames().isEmpty()) return;
+    forms::FileDialogRequest request;
+    request.save = true;
+    request.title = "Print to PDF file";
+    request.filter = "PDF files (*.pdf)|*.pdf";
+    request.flags = forms::kOverwritePrompt | forms::kHideReadOnly;
+    request.fileName = pdfPath_.empty() ? QDir::home().filePath(QStringLiteral("Tanvo report.pdf")).toStdString() : pdfPath_;
+    const std::optional<std::string> path = FileDialog(request);
+    if (path) pdfPath_ = *path;
+    // A cancelled dialog leaves a PDF printer without a file: printing on it
+    // reports the cancel.
+    SelectPdfPrinter(path.value_or(std::string()));
+}
+
+void QtPlatform::SelectPdfPrinter(const std::string& path)
+{
+    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    device->setOutputFormat(QPrinter::PdfFormat);
+    // 600 dots to the inch, as an office laser: lines 5 dots wide stay fine.
+    device->setResolution(600);
+    device->setOutputFileName(Q(path));
+    printer_ = std::make_unique<QtPrinter>(*this, std::move(device));
 }
 
 std::vector<std::string> QtPlatform::SerialPortNames() { return ListSerialPorts(); }

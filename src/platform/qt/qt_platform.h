@@ -61,7 +61,11 @@ public:
     int ScreenHeightTwips() override;
     std::vector<std::string> PrinterNames() override;
     forms::Printer* CurrentPrinter() override;
+    // Without an installed printer the list offers "PDF file"; choosing it
+    // asks where the report goes.
     void SelectPrinter(const std::string& name) override;
+    // A printer that writes PDF to path (an empty path: cancelled).
+    void SelectPdfPrinter(const std::string& path);
     std::vector<std::string> SerialPortNames() override;
     bool SerialPortExists(const std::string& portText) override;
     std::unique_ptr<forms::SerialPort> CreateSerialPort() override;
@@ -73,6 +77,7 @@ private:
     struct Metrics;
     std::unique_ptr<Hub> hub_;
     std::unique_ptr<QtPrinter> printer_;
+    std::string pdfPath_;
     std::unique_ptr<Metrics> metrics_;
 };
 

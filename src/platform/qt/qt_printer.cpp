@@ -1,6 +1,10 @@
 #include "platform/qt/qt_printer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
 
 #include "core/errors.h"
@@ -27,6 +31,9 @@ std::string QtPrinter::DeviceName() const { return S(printer_->printerName()); }
 void QtPrinter::Begin()
 {
     if (painter_ && painter_->isActive()) return;
+    // A PDF printer whose file dialog was cancelled has nowhere to write.
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
+        core::Raise(core::errCancel);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
@@ -39,25 +46,73 @@ void QtPrinter::PaintPage()
     if (ScaleWidth() == 0 || ScaleHeight() == 0) return;
     const double width = painter_->device()->width(), height = painter_->device()->height();
     const double scale = pixelWidth_ > 0 ? width / pixelWidth_ : 1.0;
-    PaintOps(*painter_, Ops(), width / ScaleWidth(), height / ScaleHeight(), scale);
+    const double sx = width / ScaleWidth(), sy = height / ScaleHeight();
+    // Texts are painted in runs by the shared painter (fonts by pixel size);
+    // lines and boxes here, since a printer's draw width counts its own dots.
+    std::vector<forms::DrawOp> texts;
+    const auto flushTexts = [&] {
+        if (texts.empty()) return;
+        PaintOps(*painter_, texts, sx, sy, scale);
+        texts.clear();
+    };
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    for (const forms::DrawOp& op : Ops()) {
+        if (op.kind == forms::DrawOp::Kind::Text) {
+            texts.push_back(op);
+            continue;
+        }
+        flushTexts();
+        const QPointF a(op.x1 * sx, op.y1 * sy), b(op.x2 * sx, op.y2 * sy);
+        const QColor color = ToQColor(op.color);
+        const QPen pen(color, std::max(1, op.drawWidth), Qt::SolidLine, Qt::RoundCap);
+        switch (op.kind) {
+        case forms::DrawOp::Kind::Line:
+            painter_->setPen(pen);
+            painter_->drawLine(a, b);
+            break;
+        case forms::DrawOp::Kind::Box:
+            painter_->setPen(pen);
+            painter_->setBrush(Qt::NoBrush);
+            painter_->drawRect(QRectF(a, b).normalized());
+            break;
+        case forms::DrawOp::Kind::FilledBox:
+            painter_->fillRect(QRectF(a, b).normalized(), color);
+            break;
+        case forms::DrawOp::Kind::Text:
+            break;
+        }
+    }
+    flushTexts();
+}
+
+void QtPrinter::StartNextPage()
+{
+    if (pageEnded_ && !printer_->newPage()) core::Raise(core::errPrinter);
+    pageEnded_ = false;
 }
 
 void QtPrinter::NewPage()
 {
     Begin();
+    StartNextPage();
     PaintPage();
-    if (!printer_->newPage()) core::Raise(core::errPrinter);
     Cls();
+    pageEnded_ = true;
 }
 
 void QtPrinter::EndDoc()
 {
     if (!painter_ && Ops().empty()) return;
     Begin();
-    PaintPage();
-    painter_->end();
+    if (!Ops().empty()) {
+        StartNextPage();
+        PaintPage();
+    }
+    const bool ok = painter_->end();
     painter_.reset();
+    pageEnded_ = false;
     Cls();
+    if (!ok) core::Raise(core::errPrinter);
 }
 
 }  // namespace tanvo::platform

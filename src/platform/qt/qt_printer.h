@@ -1,6 +1,7 @@
 #pragma once
 // The printer on QPrinter: the drawing operations of a page are kept and
-// painted onto it when the page is finished.
+// painted onto it when the page is finished. Lines are as many device dots
+// wide as the draw width; a page break that nothing follows adds no sheet.
 #include <memory>
 #include <string>
 
@@ -29,9 +30,12 @@ protected:
 private:
     void Begin();
     void PaintPage();
+    void StartNextPage();
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
+    // A page has been ended; the device starts the next one only when it is drawn.
+    bool pageEnded_ = false;
     double pixelWidth_ = 0, pixelHeight_ = 0;
 };
 
