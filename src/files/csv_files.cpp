@@ -137,8 +137,7 @@ void mnuOpenCSV_Click(Program& p)
         }
         LoadRingingData(p, r, OpenReader::Csv);
     } catch (const std::exception& e) {
-        if (core::ErrorNumberOf(e) == core::errCancel) return;
-        p.MsgBox("Open CSV file Error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        ReportOpenError(p, e, "Open CSV file Error: ");
     }
 }
 
@@ -181,8 +180,7 @@ void mnuOpenHawkearcsv_Click(Program& p)
         }
         LoadRingingData(p, q > 1 ? r : r - 1, OpenReader::Csv);
     } catch (const std::exception& e) {
-        if (core::ErrorNumberOf(e) == core::errCancel) return;
-        p.MsgBox("Open CSV file Error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        ReportOpenError(p, e, "Open CSV file Error: ");
     }
 }
 

@@ -160,8 +160,7 @@ void mnuOpenL_Click(Program& p)
         }
         LoadRingingData(p, r, OpenReader::Lowndes);
     } catch (const std::exception& e) {
-        if (core::ErrorNumberOf(e) == core::errCancel) return;
-        p.MsgBox("Open Lowndes file Error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        ReportOpenError(p, e, "Open Lowndes file Error: ");
     }
 }
 
@@ -263,8 +262,7 @@ void mnuOpenAbel_Click(Program& p)
         }
         LoadRingingData(p, r, OpenReader::Abel);
     } catch (const std::exception& e) {
-        if (core::ErrorNumberOf(e) == core::errCancel) return;
-        p.MsgBox("Open Abel Striking File Error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        ReportOpenError(p, e, "Open Abel Striking File Error: ");
     }
 }
 

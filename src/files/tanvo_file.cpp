@@ -302,6 +302,12 @@ int PlaceRingingRecords(Program& p, const std::vector<uint8_t>& bytes)
     }
 }
 
+void ReportOpenError(Program& p, const std::exception& e, const std::string& prefix)
+{
+    if (core::ErrorNumberOf(e) == core::errCancel) return;
+    p.MsgBox(prefix + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+}
+
 void mnuOpenT_Click(Program& p)
 {
     try {
@@ -338,11 +344,8 @@ void mnuOpenT_Click(Program& p)
         p.NoOfRows = core::Checked<int16_t>(rows);
         p.StatsStartRow = 1;
         LoadRingingData(p, rows);
-    } catch (const core::RuntimeError& e) {
-        if (e.Number() == core::errCancel) return;
-        p.MsgBox("Open .tnv file Error: " + e.Description(), forms::MsgButtons::OK, "");
     } catch (const std::exception& e) {
-        p.MsgBox("Open .tnv file Error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        ReportOpenError(p, e, "Open .tnv file Error: ");
     }
 }
 

@@ -2,6 +2,7 @@
 // The program's own ringing-data file (.tnv): fixed 5-byte records, a
 // header holding the number of bells, then the blows row by row.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ void mnuExpCorr_Click(Program& p);
 void AutoSave(Program& p, const std::string& name);
 // Writes the blow list of a recording as the raw blow list.
 void SaveDingArray(Program& p);
+
+// An Open command's error: a cancelled dialog ends it silently, anything
+// else shows prefix + the description with the empty title.
+void ReportOpenError(Program& p, const std::exception& e, const std::string& prefix);
 
 // The head and tail that every Open command shares.
 void ResetForOpen(Program& p, bool emptyStageBox);
