@@ -260,16 +260,26 @@ void DetermineNoOfBells(Program& p)
     }
 }
 
+namespace {
+
+// Both sorts end alike: the whole range fitted again, drawn, and marked.
+void FitAndShowSorted(Program& p, const char* caption)
+{
+    p.StatsStartRow = 1;
+    p.StatsEndRow = p.NoOfRows;
+    RunChosenFit(p);
+    DrawBlueLines(p);
+    p.Form1.lblSorted.SetCaption(caption);
+    p.Form1.lblSorted.SetVisible(true);
+}
+
+}  // namespace
+
 void mnuSort_Click(Program& p)
 {
     try {
         TimeSortBlows(p);
-        p.StatsStartRow = 1;
-        p.StatsEndRow = p.NoOfRows;
-        RunChosenFit(p);
-        DrawBlueLines(p);
-        p.Form1.lblSorted.SetCaption("Time-sorted");
-        p.Form1.lblSorted.SetVisible(true);
+        FitAndShowSorted(p, "Time-sorted");
     } catch (const std::exception& e) {
         p.MsgBox("Time sort error: " + core::DescriptionOf(e));
     }
@@ -296,12 +306,7 @@ void mnuRowSort_Click(Program& p)
             for (int q = 1; q <= n; ++q) p.RingingData(r, q) = BlowRecord{};
         p.LowestBell = 1;
         RowSort(p);
-        p.StatsStartRow = 1;
-        p.StatsEndRow = p.NoOfRows;
-        RunChosenFit(p);
-        DrawBlueLines(p);
-        p.Form1.lblSorted.SetCaption("Row-sorted");
-        p.Form1.lblSorted.SetVisible(true);
+        FitAndShowSorted(p, "Row-sorted");
     } catch (const std::exception& e) {
         p.MsgBox("Row sort error: " + core::DescriptionOf(e));
     }
