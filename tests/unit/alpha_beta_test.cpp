@@ -57,12 +57,7 @@ TEST(AlphaBeta, FitsTheTouchAsWorkedByHand)
     //  row 4: early: f 1298, 1398 by prediction, then 1499, 1604 (1604.5); I 100, 102 (102.5)
     //  row 5: f 1793, 1900, 2002 (2001.5), 2096 (2096.5); G 184; I 103, 101, 98
     //  row 6: f 2202, 2303, 2402 (2401.5), 2501; I 104 (103.5), 100 (100.5), 100, 100
-    struct Blow {
-        char bell;
-        int32_t time;
-        int32_t actual, ideal;
-    };
-    const std::vector<std::vector<Blow>> expected = {
+    const std::vector<std::vector<test::ExpectedBlow>> expected = {
         {{'1', 0, 850, 850}, {'2', 100, 960, 950}, {'3', 195, 1040, 1045}, {'4', 295, 1150, 1145}},
         {{'1', 397, 853, 850}, {'2', 508, 973, 961}, {'3', 601, 1043, 1054}, {'4', 698, 1153, 1151}},
         {{'1', 880, 850, 951}, {'2', 981, 980, 850}, {'3', 1083, 1070, 1053}, {'4', 1184, 1160, 1154}},
@@ -70,15 +65,7 @@ TEST(AlphaBeta, FitsTheTouchAsWorkedByHand)
         {{'1', 1793, 857, 850}, {'2', 1900, 962, 957}, {'3', 2002, 1057, 1059}, {'4', 2096, 1147, 1153}},
         {{'1', 2202, 858, 850}, {'2', 2303, 948, 951}, {'3', 2402, 1048, 1050}, {'4', 2501, 1148, 1149}},
     };
-    for (long r = 1; r <= 6; ++r) {
-        for (int q = 1; q <= 4; ++q) {
-            const Blow& b = expected[static_cast<size_t>(r - 1)][static_cast<size_t>(q - 1)];
-            SCOPED_TRACE("row " + std::to_string(r) + " place " + std::to_string(q));
-            EXPECT_EQ(p.CorrectedData(r, q), (BlowRecord{b.bell, b.time}));
-            EXPECT_EQ(p.FittedPositions(r, q), (FittedPosition{b.actual, b.ideal}));
-            EXPECT_EQ(p.RingingData(r, q).time, kTouch[static_cast<size_t>(r - 1)].times[static_cast<size_t>(q - 1)]);
-        }
-    }
+    test::ExpectFit(p, expected, kTouch);
     EXPECT_EQ(p.FittedPositions(7, 1), FittedPosition{});
     EXPECT_TRUE(FitControlsEnabled(p));
     EXPECT_TRUE(t.platform.messages.empty());

@@ -1,6 +1,8 @@
 #pragma once
 // Rows put straight into the ringing table, as a reader leaves them, for the
 // fitting tests.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -49,6 +51,30 @@ inline void LoadEven(Program& p, int bells, int rows, int32_t interval, int32_t 
 inline bool FitControlsEnabled(Program& p)
 {
     return p.Form1.VScroll.Enabled() && p.Form1.HScroll.Enabled() && p.Form1.mnuSJ.Enabled() && p.Form1.mnuPrint.Enabled();
+}
+
+// A blow as the fit should leave it: the fitted bell and time, and its
+// struck and fitted x.
+struct ExpectedBlow {
+    char bell;
+    int32_t time;
+    int32_t actual, ideal;
+};
+
+// Checks every place of the rows given: the fit's tables as expected, and
+// the ringing's times left as struck (relative to the first blow).
+inline void ExpectFit(const Program& p, const std::vector<std::vector<ExpectedBlow>>& expected, const std::vector<Row>& struck)
+{
+    for (size_t r = 0; r < expected.size(); ++r) {
+        for (size_t q = 0; q < expected[r].size(); ++q) {
+            const ExpectedBlow& b = expected[r][q];
+            const long row = static_cast<long>(r + 1), place = static_cast<long>(q + 1);
+            SCOPED_TRACE("row " + std::to_string(row) + " place " + std::to_string(place));
+            EXPECT_EQ(p.CorrectedData(row, place), (BlowRecord{b.bell, b.time}));
+            EXPECT_EQ(p.FittedPositions(row, place), (FittedPosition{b.actual, b.ideal}));
+            EXPECT_EQ(p.RingingData(row, place).time, struck[r].times[q]);
+        }
+    }
 }
 
 }  // namespace tanvo::test

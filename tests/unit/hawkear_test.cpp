@@ -82,12 +82,7 @@ TEST_F(HawkearTest, FitsTheTouchAsWorkedByHand)
     //   Db = 1.101071, so b = 100.127489
     //   row 5: 1796, 1896.13, 1996.25, 2096.38; row 6: 2196.51, 2296.64, 2396.76, 2496.89
     //   row 5 is off the method: times 1796 + k x AvGap (100)
-    struct Blow {
-        char bell;
-        int32_t time;
-        int32_t actual, ideal;
-    };
-    const std::vector<std::vector<Blow>> expected = {
+    const std::vector<std::vector<test::ExpectedBlow>> expected = {
         {{'1', 0, 850, 850}, {'2', 100, 950, 950}, {'3', 200, 1050, 1050}, {'4', 300, 1150, 1150}},
         // The method's bells and times from s2 = 400; bell 4 struck third is
         // put at the fourth place's x and bell 3 at the third's.
@@ -97,15 +92,7 @@ TEST_F(HawkearTest, FitsTheTouchAsWorkedByHand)
         {{'1', 1796, 854, 950}, {'2', 1896, 954, 850}, {'3', 1996, 1054, 1050}, {'4', 2096, 1154, 1150}},
         {{'1', 2197, 853, 850}, {'2', 2297, 953, 950}, {'3', 2397, 1053, 1050}, {'4', 2497, 1153, 1150}},
     };
-    for (long r = 1; r <= 6; ++r) {
-        for (int q = 1; q <= 4; ++q) {
-            const Blow& b = expected[static_cast<size_t>(r - 1)][static_cast<size_t>(q - 1)];
-            SCOPED_TRACE("row " + std::to_string(r) + " place " + std::to_string(q));
-            EXPECT_EQ(p.CorrectedData(r, q), (BlowRecord{b.bell, b.time}));
-            EXPECT_EQ(p.FittedPositions(r, q), (FittedPosition{b.actual, b.ideal}));
-            EXPECT_EQ(p.RingingData(r, q).time, touch[static_cast<size_t>(r - 1)].times[static_cast<size_t>(q - 1)]);
-        }
-    }
+    test::ExpectFit(p, expected, touch);
     EXPECT_EQ(p.NoOfRows, 6);
     EXPECT_TRUE(FitControlsEnabled(p));
     EXPECT_TRUE(t.platform.messages.empty());
