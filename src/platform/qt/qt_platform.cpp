@@ -19,6 +19,7 @@
 
 #include "platform/clock.h"
 #include "platform/desktop/file_type.h"
+#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/qt_windows.h"
@@ -223,7 +224,9 @@ std::unique_ptr<forms::SoundControl> QtPlatform::CreateSoundControl() { return M
 
 forms::FileTypeResult QtPlatform::RegisterFileType(const forms::FileTypeRegistration& registration)
 {
-    return desktop::RegisterFileType(registration, desktop::OwnExecutable(), desktop::DataHome(), desktop::RunTool);
+    const std::string program = desktop::InstalledProgram(registration.programFolder, desktop::OwnExecutable());
+    if (!DrawProgramIcon(256).save(Q(registration.iconPath), "PNG")) return forms::FileTypeResult::CannotWrite;
+    return desktop::RegisterFileType(registration, program, desktop::DataHome(), desktop::RunTool);
 }
 
 forms::TextExtent QtPlatform::MeasureText(const forms::Font& font, const std::string& text) const
