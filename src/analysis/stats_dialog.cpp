@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -7,13 +7,14 @@
 
 #include "analysis/handstroke_gap.h"
 #include "analysis/stats_dialog.h"
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "display/stats_graphics.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -6,10 +6,10 @@
 
 #include "analysis/handstroke_gap.h"
 #include "analysis/striking_judgments.h"
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/numbers.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "program/program.h"
 
 namespace tanvo {
 

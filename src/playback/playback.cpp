@@ -3,11 +3,12 @@
 #include <exception>
 #include <string>
 
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "playback/bell_sounds.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "core/numbers.h"
+#include "program/program.h"
 
 namespace tanvo {
 
