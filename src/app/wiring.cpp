@@ -2,7 +2,6 @@
 
 #include "analysis/alpha_beta.h"
 #include "analysis/handstroke_gap.h"
-#include "analysis/stats_dialog.h"
 #include "analysis/striking_judgments.h"
 #include "app/file_association.h"
 #include "app/settings.h"
@@ -18,8 +17,7 @@
 #include "files/tanvo_file.h"
 #include "methods/methods.h"
 #include "playback/bell_sounds.h"
-#include "playback/ring_dialog.h"
-#include "playback/sound_dialog.h"
+#include "playback/playback.h"
 #include "print/print.h"
 #include "program/program.h"
 #include "recording/interface.h"
@@ -92,16 +90,8 @@ void WireForms(Program& p)
     for (int i = 1; i <= 12; ++i) f.Timer1(i).Tick = [&p, i] { Timer1_Timer(p, i); };
     f.tmrTestABell.Tick = [&p] { tmrTestABell_Timer(p); };
 
-    StatsDialogForm& sd = p.StatsDialog;
-    sd.OKButton.Click = [&p] { StatsDialog_OKButton_Click(p); };
-    sd.cmdQuit.Click = [&p] { StatsDialog_cmdQuit_Click(p); };
-    // Closing the window is taken as Quit.
-    sd.Unload = [&p] { StatsDialog_cmdQuit_Click(p); };
-    sd.txtStatsFrom.Validate = [&p](bool& cancel) { txtStatsFrom_Validate(p, cancel); };
-    sd.txtStatsTo.Validate = [&p](bool& cancel) { txtStatsTo_Validate(p, cancel); };
-    p.FormStats.cmdOK.Click = [&p] { FormStats_cmdOK_Click(p); };
-    p.FormStats.Unload = [&p] { FormStats_Form_Unload(p); };
-
+    WireStatsDialog(p);
+    WireFormStats(p);
     WireSettingsDialog(p);
     WirePrintDialog(p);
     WireRecordingForms(p);

@@ -240,4 +240,10 @@ void FormStats_cmdOK_Click(Program& p)
 
 void FormStats_Form_Unload(Program& p) { FormStats_cmdOK_Click(p); }
 
+void WireFormStats(Program& p)
+{
+    p.FormStats.cmdOK.Click = [&p] { FormStats_cmdOK_Click(p); };
+    p.FormStats.Unload = [&p] { FormStats_Form_Unload(p); };
+}
+
 }  // namespace tanvo
