@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/hawkear.h"
+#include "data/ringing_data.h"
 #include "fake/test_program.h"
 #include "fit_fixture.h"
 
