@@ -25,6 +25,10 @@ struct RecordingState {
     bool KbdEnded = false;
     // Keys of the next row, echoed once the current row is complete.
     std::string HeldBackEcho;
+    // The clock's time at the last key as received, and whether the
+    // recording has passed the clock's 2^31 crossing.
+    int32_t KbdLastKeyTime = 0;
+    bool KbdClockCrossed = false;
 };
 
 }  // namespace tanvo

@@ -17,6 +17,7 @@
 #include "program/program.h"
 #include "recording/interface.h"
 #include "recording/protocols.h"
+#include "recording/touch_clock.h"
 
 namespace tanvo {
 
@@ -119,6 +120,21 @@ void BeginBellRecording(Program& p)
     p.SensorProblem.clear();
 }
 
+// A key's time: the clock's, kept across its 2^31 crossing as the bell
+// recordings keep theirs. The keys before the crossing are in rows 1 to the
+// row after the current one.
+int32_t KeyTime(Program& p, int32_t received)
+{
+    if (p.BlowCount > 1 && !p.KbdClockCrossed && ClockCrossed(p.KbdLastKeyTime, received)) {
+        p.KbdClockCrossed = true;
+        for (int r = 1; r <= p.CurrentRow + 1; ++r)
+            for (int q = 1; q <= p.NoOfBells; ++q)
+                if (!p.RingingData(r, q).Empty()) p.RingingData(r, q).time = AcrossTheCrossing(p.RingingData(r, q).time);
+    }
+    p.KbdLastKeyTime = received;
+    return p.KbdClockCrossed ? AcrossTheCrossing(received) : received;
+}
+
 // After a failed interface check the diagram that was there comes back.
 void ShowDiagramAgain(Program& p)
 {
@@ -172,13 +188,22 @@ void RecordBlows(Program& p)
     int32_t count = 0;
     int32_t previous = 0;  // time of the last blow as received
     bool wrapped = false;
+    bool crossed = false;
     // Results without a bell symbol (none, or a comma) are not stored: an
-    // empty entry would end the sorting of the touch there.
+    // empty entry would end the sorting of the touch there. The own box's
+    // times are its 24-bit counter, the Multi Bell Interface's the program's
+    // clock: each has its own discontinuity to undo.
     auto store = [&](int32_t received) {
-        if (count > 0 && previous > kWrapThreshold && int64_t{previous} - received > kWrapThreshold) wrapped = true;
+        if (count > 0 && p.TanvoIFB && previous > kWrapThreshold && int64_t{previous} - received > kWrapThreshold)
+            wrapped = true;
+        if (count > 0 && !p.TanvoIFB && !crossed && ClockCrossed(previous, received)) {
+            crossed = true;
+            for (int32_t i = 1; i <= count; ++i) p.DingArray(i).time = AcrossTheCrossing(p.DingArray(i).time);
+        }
         previous = received;
         ++count;
         int64_t time = wrapped ? int64_t{received} + InterfaceBoxProtocol::kCounterSpan : received;
+        if (crossed) time = AcrossTheCrossing(received);
         p.DingArray(count) = BlowRecord{BellSymbol(p, bell), static_cast<int32_t>(time)};
     };
     if (BellSymbol(p, bell) != '\0') store(p.BlowTime);
@@ -380,6 +405,7 @@ void mnuRecK_Click(Program& p)
         f.lblWaiting.SetCaption("");
         p.KbdRecording = true;
         p.KbdEnded = false;
+        p.KbdClockCrossed = false;
         p.HeldBackEcho.clear();
         p.CurrentRow = 1;
         p.RowParity = true;
@@ -415,7 +441,7 @@ void Textboxholder_Form_KeyPress(Program& p, int16_t& keyAscii)
         forms::TextBox& text = p.Textboxholder.Text1;
         p.BellStroke(bell) = !p.BellStroke(bell);
         p.BlowCount = core::Add<int32_t>(p.BlowCount, 1);
-        const int32_t now = static_cast<int32_t>(p.platform.TimeGetTime());
+        const int32_t now = KeyTime(p, static_cast<int32_t>(p.platform.TimeGetTime()));
         if (p.BellStroke(bell) == p.RowParity) {
             uint8_t& place = p.NextPlace(p.RowParity);
             p.RingingData(p.CurrentRow, place) = BlowRecord{key, now};

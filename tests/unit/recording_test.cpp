@@ -165,6 +165,27 @@ TEST(RecordTouch, OwnBoxCounterWrapIsUndoneOnce)
     EXPECT_EQ(times, (std::vector<int32_t>{16776000, 16782216, 16782416, 16776500 + 16777216}));
 }
 
+TEST(RecordTouch, ClockPassingTwoToThe31WithinATouchKeepsItsIntervals)
+{
+    RecordRig rig;
+    Program& p = rig.p();
+    rig.platform().now = 0x80000000u - 5000;  // 24.8 days on the clock
+    rig.startTime = rig.Now();
+    const uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 6, 12, 200);
+    mnuRecB_Click(p);
+    EXPECT_FALSE(rig.ranAway);
+    EXPECT_TRUE(rig.platform().messages.empty()) << rig.platform().MessageTexts().front();
+    ASSERT_EQ(p.NoOfRows, 12);
+    // The fit leaves the times relative to the first blow: every interval
+    // as it was rung, across the crossing.
+    for (int r = 1; r <= 12; ++r)
+        for (int q = 1; q <= 6; ++q) {
+            const int k = (r - 1) * 6 + q - 1;
+            EXPECT_NEAR(p.RingingData(r, q).time, k * 200, 3) << "row " << r << " place " << q;
+        }
+}
+
 TEST(RecordTouch, BytesThatAreNoBellLeaveTheTouchWhole)
 {
     RecordRig rig;
