@@ -1,5 +1,6 @@
 #include "recording/interface.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "data/ringing_data.h"
 #include "playback/bell_sounds.h"
 #include "program/program.h"
+#include "recording/box_stream.h"
 #include "recording/protocols.h"
 
 namespace tanvo {
@@ -75,6 +77,35 @@ void ProbeOwnBox(Program& p, const std::string& portText)
     }
 }
 
+// The own box's next blow. The stream takes from the port only the few
+// bytes it decides on; bytes beyond a message wait for the next call. The rest of a
+// message is on its way (4 bytes take 17 ms at 2400 baud): what has not come
+// within a second is decided on as it stands. Escape ends the wait at once.
+std::optional<BoxBlow> TakeBoxMessage(Program& p, forms::SerialPort& port)
+{
+    BoxStreamState& s = p.BoxStream;
+    std::optional<uint32_t> partialSince;
+    for (;;) {
+        for (int waiting = port.InBufferCount();; waiting = port.InBufferCount()) {
+            if (waiting > 0 && s.pending.size() < kBoxLookahead) {
+                port.SetInputLen(static_cast<int>(std::min<size_t>(kBoxLookahead - s.pending.size(), static_cast<size_t>(waiting))));
+                const std::vector<uint8_t> bytes = port.Input();
+                PushBoxBytes(s, bytes, port.LastInputArrival().value_or(p.platform.TimeGetTime()));
+                continue;
+            }
+            const BoxTake take = TakeBoxBlow(s, false);
+            if (take.blow) return take.blow;
+            if (waiting <= 0) break;
+        }
+        if (s.pending.empty()) return std::nullopt;
+        const uint32_t now = p.platform.TimeGetTime();
+        if (!partialSince) partialSince = now;
+        else if (static_cast<uint32_t>(now - *partialSince) > 1000) return TakeBoxBlow(s, true).blow;
+        p.DoEvents();
+        if (!p.Running || !PortOpen(p)) return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::string PortLabel(const std::string& portText) { return portText; }
@@ -103,6 +134,7 @@ void CheckInterfaceBox(Program& p)
         return;
     }
     forms::SerialPort& port = Port(p);
+    ResetBoxStream(p.BoxStream);
     try {
         bool failed = false;
         port.ClearInput();
@@ -269,6 +301,7 @@ uint8_t WaitSensor(Program& p)
         p.DoEvents();
         std::vector<uint8_t> message;
         std::optional<uint32_t> arrival;
+        int32_t boxTime = 0;
         for (;;) {
             p.DoEvents();
             if (!PortOpen(p)) {
@@ -276,48 +309,30 @@ uint8_t WaitSensor(Program& p)
                 return 0;
             }
             forms::SerialPort& port = *p.MSComm1;
-            // The count is not limited to a byte: a buffer that filled while
-            // the program was busy holds good blows, taken one per call.
-            int waiting = port.InBufferCount();
             bell = 0;
+            bool nothingWaiting;
             if (p.TanvoIFB) {
-                port.SetInputLen(InterfaceBoxProtocol::kMessageLength);
-                if (waiting >= 1 && waiting < InterfaceBoxProtocol::kMessageLength) {
-                    // The rest of a message is on its way (4 bytes take 17 ms
-                    // at 2400 baud). Bytes that never complete a message are
-                    // dropped after a second, so the box's stream falls back
-                    // into step; Escape ends the wait at once.
-                    const uint32_t partialSince = p.platform.TimeGetTime();
-                    while (waiting < InterfaceBoxProtocol::kMessageLength) {
-                        p.DoEvents();
-                        if (!p.Running) break;
-                        if (!PortOpen(p)) break;
-                        waiting = port.InBufferCount();
-                        if (waiting < InterfaceBoxProtocol::kMessageLength &&
-                            static_cast<uint32_t>(p.platform.TimeGetTime() - partialSince) > 1000) {
-                            port.SetInputLen(waiting);
-                            port.Input();
-                            port.SetInputLen(InterfaceBoxProtocol::kMessageLength);
-                            waiting = 0;
-                            break;
-                        }
-                    }
-                    if (!PortOpen(p)) continue;  // reported at the top of the loop
+                const std::optional<BoxBlow> blow = TakeBoxMessage(p, port);
+                if (!PortOpen(p)) continue;  // reported at the top of the loop
+                if (blow) {
+                    bell = BellNumber(blow->symbol);
+                    boxTime = blow->time;
                 }
-                if (waiting >= InterfaceBoxProtocol::kMessageLength) {
-                    message = port.Input();
-                    if (message.size() == static_cast<size_t>(InterfaceBoxProtocol::kMessageLength))
-                        bell = BellNumber(static_cast<char>(message[0]));
-                }
+                nothingWaiting = !blow && p.BoxStream.pending.empty();
             } else {
+                // The count is not limited to a byte: a buffer that filled
+                // while the program was busy holds good blows, taken one per
+                // call.
+                const int waiting = port.InBufferCount();
                 port.SetInputLen(MbiProtocol::kMessageLength);
                 if (waiting > 0) {
                     message = port.Input();
                     arrival = port.LastInputArrival();
                     if (!message.empty()) bell = BellNumber(static_cast<char>(message[0]));
                 }
+                nothingWaiting = waiting == 0;
             }
-            if (waiting == 0) {
+            if (nothingWaiting) {
                 if (p.BlowSeen && p.Recording) {
                     if (static_cast<int64_t>(static_cast<uint32_t>(p.platform.TimeGetTime() - start)) > p.TimeOutMs) {
                         p.Recording = false;
@@ -336,7 +351,7 @@ uint8_t WaitSensor(Program& p)
         }
         if (bell == 0) return 0;
         if (p.TanvoIFB)
-            p.BlowTime = InterfaceBoxProtocol::MessageTime(message.data());
+            p.BlowTime = boxTime;
         else
             p.BlowTime = static_cast<int32_t>(arrival ? *arrival : p.platform.TimeGetTime());
 
