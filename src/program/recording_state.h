@@ -44,6 +44,8 @@ struct RecordingState {
     // reports it once, with what became of the touch.
     std::string SensorProblem;
     BoxStreamState BoxStream;
+    // Bytes the port dropped since the interface check, its queue full.
+    int64_t InputOverrun = 0;
 
     // Keyboard recording.
     bool KbdRecording = false;

@@ -110,6 +110,25 @@ std::optional<BoxBlow> TakeBoxMessage(Program& p, forms::SerialPort& port)
 
 std::string PortLabel(const std::string& portText) { return portText; }
 
+void ReportDroppedInput(Program& p)
+{
+    const int32_t box = p.BoxStream.dropped;
+    const int64_t overrun = p.InputOverrun;
+    p.BoxStream.dropped = 0;
+    p.InputOverrun = 0;
+    std::string text;
+    if (box > 0)
+        text = std::to_string(box) + (box == 1 ? " byte" : " bytes") +
+               " from the Tanvo interface box made no whole blow message and " + (box == 1 ? "was" : "were") + " dropped.";
+    if (overrun > 0) {
+        if (!text.empty()) text += "\n";
+        text += "The COM port received far more than a bell interface sends: " + std::to_string(overrun) +
+                (overrun == 1 ? " byte" : " bytes") + " that did not fit its input queue " + (overrun == 1 ? "was" : "were") +
+                " dropped.";
+    }
+    if (!text.empty()) p.MsgBox(text, forms::MsgButtons::OK, "");
+}
+
 std::optional<uint8_t> Probe(Program& p, uint8_t byte)
 {
     forms::SerialPort& port = Port(p);
@@ -135,6 +154,8 @@ void CheckInterfaceBox(Program& p)
     }
     forms::SerialPort& port = Port(p);
     ResetBoxStream(p.BoxStream);
+    p.InputOverrun = 0;
+    port.TakeOverrun();
     try {
         bool failed = false;
         port.ClearInput();
@@ -309,6 +330,7 @@ uint8_t WaitSensor(Program& p)
                 return 0;
             }
             forms::SerialPort& port = *p.MSComm1;
+            p.InputOverrun += port.TakeOverrun();
             bell = 0;
             bool nothingWaiting;
             if (p.TanvoIFB) {

@@ -103,18 +103,6 @@ void ReportCutTouch(Program& p, int32_t blows, bool kept)
     p.MsgBox(text, forms::MsgButtons::OK, "");
 }
 
-// Bytes of the own box's line that made no message, said once at the end
-// of the recording.
-void ReportDroppedBoxBytes(Program& p)
-{
-    const int32_t n = p.BoxStream.dropped;
-    if (n == 0) return;
-    p.BoxStream.dropped = 0;
-    p.MsgBox(std::to_string(n) + (n == 1 ? " byte" : " bytes") + " from the Tanvo interface box made no whole blow message and " +
-                 (n == 1 ? "was" : "were") + " dropped.",
-             forms::MsgButtons::OK, "");
-}
-
 // Start of both bell recordings: the view cleared and locked.
 void BeginBellRecording(Program& p)
 {
@@ -270,7 +258,7 @@ void mnuRecB_Click(Program& p)
                 SaveCutTouch(p, blows, nameBefore);
                 ClearData(p);
                 ReportCutTouch(p, blows, false);
-                ReportDroppedBoxBytes(p);
+                ReportDroppedInput(p);
                 return;
             }
             SetRowScrollMax(p, p.NoOfRows);
@@ -291,7 +279,7 @@ void mnuRecB_Click(Program& p)
     EnableMainMenus(p, true);
     if (p.NoOfRows > 0) SetEndScrollMax(p, p.NoOfRows);
     f.VScroll.SetMin(1);
-    ReportDroppedBoxBytes(p);
+    ReportDroppedInput(p);
 }
 
 void mnuRecC_Click(Program& p)
@@ -382,7 +370,7 @@ void mnuRecC_Click(Program& p)
         // Back at the last analysed touch, which is the cut one only when it
         // was analysed itself.
         ReportCutTouch(p, cutBlows, cutTouchKept);
-        ReportDroppedBoxBytes(p);
+        ReportDroppedInput(p);
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (continuous): " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
     }

@@ -28,6 +28,7 @@ void RestoreView(Program& p)
     p.Form1.Picture1.SetVisible(true);
     ShowDiagramControls(p, true);
     EnableMainMenus(p, true);
+    ReportDroppedInput(p);
 }
 
 // The interface check; true when the test may poll.

@@ -262,6 +262,22 @@ TEST(RecordTouch, OneBadByteOnTheBoxLineCostsAtMostTheBlowItTouches)
     }
 }
 
+TEST(RecordTouch, InputBeyondThePortsQueueIsSaidOnceAtTheEnd)
+{
+    RecordRig rig;
+    const uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 6, 12, 200);
+    // The port overran twice during the touch.
+    rig.eachYield = [&] {
+        if (rig.Now() == t0 + 1000 || rig.Now() == t0 + 3000) rig.port->overrun += 70000;
+    };
+    mnuRecB_Click(rig.p());
+    EXPECT_EQ(rig.p().BlowCount, 72);
+    EXPECT_EQ(rig.platform().MessageTexts(),
+              (std::vector<std::string>{"The COM port received far more than a bell interface sends: 140000 bytes that did not "
+                                        "fit its input queue were dropped."}));
+}
+
 TEST(RecordTouch, BytesThatAreNoBellLeaveTheTouchWhole)
 {
     RecordRig rig;
