@@ -5,7 +5,7 @@
 // A reader thread takes bytes from the device as they arrive and stamps
 // each one with the program's millisecond clock, so a blow's time does not
 // depend on when the window gets round to polling. The queue holds
-// kMaxQueued bytes, four and a half minutes of a line at 2400 baud: far more
+// kMaxQueued bytes, over an hour of a line at 2400 baud (and 8 MB): far more
 // than a bell interface sends between two polls, however busy the program.
 // A device that runs away past that has the excess dropped and counted.
 #include <cstdint>
@@ -49,7 +49,7 @@ public:
     std::optional<uint32_t> LastInputArrival() const override { return lastArrival_; }
     int64_t TakeOverrun() override;
 
-    static constexpr size_t kMaxQueued = 65536;
+    static constexpr size_t kMaxQueued = size_t{1} << 20;
 
 private:
     struct Arrival {
