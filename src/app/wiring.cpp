@@ -1,6 +1,6 @@
 #include "app/wiring.h"
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "analysis/handstroke_gap.h"
 #include "analysis/striking_judgments.h"
 #include "app/file_association.h"

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "fake/test_program.h"
 #include "fit_fixture.h"
 #include "program/program.h"
