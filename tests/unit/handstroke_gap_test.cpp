@@ -6,6 +6,7 @@
 
 #include "analysis/alpha_beta.h"
 #include "analysis/handstroke_gap.h"
+#include "analysis/unevenness.h"
 #include "fake/test_program.h"
 #include "program/program.h"
 
