@@ -22,6 +22,7 @@
 #include "platform/qt/qt_control_views.h"
 #include "platform/qt/qt_event_router.h"
 #include "platform/qt/qt_form_host.h"
+#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_support.h"
 #include "platform/serial/qt_serial_port.h"
@@ -225,7 +226,9 @@ std::unique_ptr<forms::SoundControl> QtPlatform::CreateSoundControl() { return M
 
 forms::FileTypeResult QtPlatform::RegisterFileType(const forms::FileTypeRegistration& registration)
 {
-    return desktop::RegisterFileType(registration, desktop::OwnExecutable(), desktop::DataHome(), desktop::RunTool);
+    const std::string program = desktop::InstalledProgram(registration.programFolder, desktop::OwnExecutable());
+    if (!DrawProgramIcon(256).save(Q(registration.iconPath), "PNG")) return forms::FileTypeResult::CannotWrite;
+    return desktop::RegisterFileType(registration, program, desktop::DataHome(), desktop::RunTool);
 }
 
 forms::TextExtent QtPlatform::MeasureText(const forms::Font& font, const std::string& text) const
