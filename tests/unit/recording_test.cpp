@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "fit_fixture.h"
 #include "recording/recording.h"
 #include "recording_support.h"
