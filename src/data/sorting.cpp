@@ -5,12 +5,12 @@
 #include <cctype>
 #include <vector>
 
-#include "analysis/alpha_beta.h"
-#include "app/program.h"
+#include "analysis/fit.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "display/blue_lines.h"
+#include "data/ringing_data.h"
 #include "files/tanvo_file.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -266,10 +266,7 @@ namespace {
 // Both sorts end alike: the whole range fitted again, drawn, and marked.
 void FitAndShowSorted(Program& p, const char* caption)
 {
-    p.StatsStartRow = 1;
-    p.StatsEndRow = p.NoOfRows;
-    RunChosenFit(p);
-    DrawBlueLines(p);
+    RefitAllAndDraw(p);
     p.Form1.lblSorted.SetCaption(caption);
     p.Form1.lblSorted.SetVisible(true);
 }

@@ -97,6 +97,8 @@ TEST_F(DiagramInput, BellKeysSwitchTheirLines)
         {'E', true, {11}},   {'T', true, {12}},  {'Z', true, {}},
         {97, true, {1}},     {96, true, {10}},   {105, true, {9}},    // keypad with Num Lock on
         {101, true, {5}},    {101, false, {}},   {116, true, {}},     // keypad 5 and F5 are no bell letters
+        {117, true, {}},     {117, false, {}},   {127, true, {}},     // nor F6 ("E" less 48), F16 ("O")
+        {132, true, {}},     {149, true, {}},    {164, true, {}},     // F21 ("T"), "e" and "t" less 48
         {97, false, {}},     {96, false, {}},                          // and off
         {27, true, {}},      {13, true, {}},     {300, true, {}},     // no character, or below "0" less 48
         {-5, true, {}},

@@ -1,6 +1,7 @@
 // Bell symbols, clearing, the snapshot and Undo.
 #include <gtest/gtest.h>
 
+#include "data/editing.h"
 #include "data/ringing_data.h"
 #include "fake/test_program.h"
 

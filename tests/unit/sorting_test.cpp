@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/striking_judgments.h"
+#include "data/ringing_data.h"
 #include "data/sorting.h"
 #include "files/csv_files.h"
 #include "files/tanvo_file.h"
