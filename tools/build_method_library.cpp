@@ -1,35 +1,12 @@
 // Builds the method library (CCCBR<n>.txt, MethodNames<n>.txt, z<n>.tvm for
 // stages 4 to 12) from the methods collection in its published XML form,
 // plain or gzip-compressed.
-#include <zlib.h>
-
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
-#include <string>
 
+#include "gzip_text.h"
 #include "methods/library_builder.h"
 
-namespace {
-
-// Reads a file, uncompressing it when it is gzip data (zlib passes plain
-// files through unchanged).
-std::string ReadMaybeCompressed(const char* path)
-{
-    gzFile f = gzopen(path, "rb");
-    if (!f) throw std::runtime_error(std::string("cannot open ") + path);
-    std::string text;
-    char buf[1 << 16];
-    int n;
-    while ((n = gzread(f, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-    int err = 0;
-    const char* msg = gzerror(f, &err);
-    gzclose(f);
-    if (n < 0 || err < 0) throw std::runtime_error(std::string("cannot read ") + path + ": " + msg);
-    return text;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -38,7 +15,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const tanvo::Collection collection = tanvo::ReadCollection(ReadMaybeCompressed(argv[1]));
+        const tanvo::Collection collection = tanvo::ReadCollection(tanvo_tools::ReadMaybeCompressed(argv[1]));
         const tanvo::MethodLibraryFiles library = tanvo::BuildLibrary(collection);
         tanvo::WriteLibrary(library, argv[2]);
         size_t written = 0;
