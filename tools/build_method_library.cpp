@@ -7,7 +7,6 @@
 #include "gzip_text.h"
 #include "methods/library_builder.h"
 
-
 int main(int argc, char** argv)
 {
     if (argc != 3) {
