@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/alpha_beta.h"
+#include "app/wiring.h"
 #include "display/blue_lines.h"
 #include "fake/test_program.h"
 #include "platform/clock.h"
@@ -53,6 +54,8 @@ struct Bench {
     {
         program = std::make_unique<Program>(platform, Paths{folder.Path()});
         viewer = std::make_unique<Program>(viewerPlatform, Paths{folder.Path()});
+        WireForms(*program);
+        WireForms(*viewer);
         FillViewer();
         std::unique_ptr<forms::SerialPort> port = platform::MakeSerialPort();
         if (!port) return;

@@ -2,10 +2,11 @@
 #include <QApplication>
 #include <string>
 
-#include "app/paths.h"
-#include "app/program.h"
 #include "app/startup.h"
+#include "app/wiring.h"
 #include "platform/qt/qt_platform.h"
+#include "program/paths.h"
+#include "program/program.h"
 
 int main(int argc, char** argv)
 {
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     }
     tanvo::platform::QtPlatform platform;
     tanvo::Program program(platform, tanvo::Paths{tanvo::DefaultProgramFolder()});
+    tanvo::WireForms(program);
     platform.Attach(program.Form1);
     platform.Guard([&] { tanvo::Form_Load(program, commandLine); });
     // The main window is shown once its load has run, even when start-up

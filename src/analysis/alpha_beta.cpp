@@ -5,9 +5,9 @@
 
 #include "analysis/handstroke_gap.h"
 #include "analysis/hawkear.h"
-#include "app/program.h"
 #include "core/numbers.h"
 #include "display/blue_lines.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "data/sorting.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -2,9 +2,9 @@
 
 #include "analysis/alpha_beta.h"
 #include "analysis/handstroke_gap.h"
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "program/program.h"
 
 namespace tanvo {
 

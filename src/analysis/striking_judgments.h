@@ -9,4 +9,11 @@ void mnuSJ_Click(Program& p);
 void calcStrikingErrors(Program& p, uint8_t bell);
 void cmdCloseFrame_Click(Program& p);
 
+// The range dialog StatsDialog.
+void StatsDialog_OKButton_Click(Program& p);
+void StatsDialog_cmdQuit_Click(Program& p);
+void txtStatsFrom_Validate(Program& p, bool& cancel);
+void txtStatsTo_Validate(Program& p, bool& cancel);
+void WireStatsDialog(Program& p);
+
 }  // namespace tanvo

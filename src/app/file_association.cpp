@@ -1,7 +1,7 @@
 #include "app/file_association.h"
 
-#include "app/program.h"
 #include "core/errors.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "analysis/alpha_beta.h"
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "display/blue_lines.h"
 #include "files/tanvo_file.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "analysis/alpha_beta.h"
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "analysis/alpha_beta.h"
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "display/blue_lines.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "analysis/striking_judgments.h"
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "playback/playback.h"
+#include "program/program.h"
 #include "touch/calls.h"
 
 namespace tanvo {

@@ -6,10 +6,10 @@
 
 #include "analysis/handstroke_gap.h"
 #include "analysis/striking_judgments.h"
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/numbers.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -239,5 +239,11 @@ void FormStats_cmdOK_Click(Program& p)
 }
 
 void FormStats_Form_Unload(Program& p) { FormStats_cmdOK_Click(p); }
+
+void WireFormStats(Program& p)
+{
+    p.FormStats.cmdOK.Click = [&p] { FormStats_cmdOK_Click(p); };
+    p.FormStats.Unload = [&p] { FormStats_Form_Unload(p); };
+}
 
 }  // namespace tanvo

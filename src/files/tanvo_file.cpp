@@ -11,12 +11,13 @@
 #include <unistd.h>
 
 #include "analysis/alpha_beta.h"
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "methods/methods.h"
+#include "program/program.h"
 #include "touch/touch_files.h"
 
 namespace tanvo {

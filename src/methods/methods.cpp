@@ -1,6 +1,6 @@
 #include "methods/methods.h"
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tanvo {
 

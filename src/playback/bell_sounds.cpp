@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -38,6 +38,23 @@ void Timer1_Timer(Program& p, int index)
         return;
     }
     p.Form1.Timer1(index).SetEnabled(false);
+}
+
+void cmdChooseSound_Click(Program& p)
+{
+    SoundDialogForm& d = p.SoundDialog;
+    const char* stem = d.optRingDing.Value() ? "ding" : d.optRingXyl.Value() ? "xylo" : "dong";
+    try {
+        LoadSoundSet(p, stem);
+    } catch (const std::exception& e) {
+        p.MsgBox("Problem loading bell sounds: " + core::DescriptionOf(e));
+    }
+    d.Hide();
+}
+
+void WireSoundDialog(Program& p)
+{
+    p.SoundDialog.cmdChooseSound.Click = [&p] { cmdChooseSound_Click(p); };
 }
 
 }  // namespace tanvo

@@ -5,12 +5,13 @@
 
 #include "analysis/handstroke_gap.h"
 #include "analysis/striking_judgments.h"
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "display/stats_graphics.h"
+#include "program/program.h"
 
 namespace tanvo {
 

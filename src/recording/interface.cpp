@@ -4,12 +4,13 @@
 #include <exception>
 #include <vector>
 
-#include "app/program.h"
 #include "app/settings.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "playback/bell_sounds.h"
+#include "program/program.h"
 #include "recording/protocols.h"
 
 namespace tanvo {

@@ -4,15 +4,16 @@
 #include <string>
 
 #include "analysis/alpha_beta.h"
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "data/sorting.h"
 #include "display/blue_lines.h"
 #include "display/stats_graphics.h"
 #include "files/tanvo_file.h"
 #include "methods/methods.h"
+#include "program/program.h"
 #include "recording/interface.h"
 #include "recording/protocols.h"
 

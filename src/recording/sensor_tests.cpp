@@ -4,10 +4,10 @@
 #include <exception>
 #include <string>
 
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "program/program.h"
 #include "recording/interface.h"
 #include "recording/recording.h"
 

@@ -7,11 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "app/program.h"
+#include "app/wiring.h"
 #include "data/ringing_data.h"
 #include "fake/test_program.h"
 #include "platform/clock.h"
 #include "platform/serial/qt_serial_port.h"
+#include "program/program.h"
 #include "recording/interface.h"
 #include "recording/recording.h"
 #include "sim/simulated_interface.h"
@@ -31,6 +32,7 @@ struct PtyRig {
     explicit PtyRig(Kind kind, bool open = true) : sim(kind)
     {
         program = std::make_unique<Program>(platform, Paths{folder.Path()});
+        WireForms(*program);
         program->MSComm1 = platform::MakeSerialPort();
         program->TimeOutMs = 1000;
         program->FaultThreshold = 50;  // as the settings dialog's OK leaves it

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ringing_data.h"
 #include "fake/test_program.h"
 
 namespace tanvo {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/editing.h"
+#include "data/ringing_data.h"
 #include "fake/test_program.h"
 #include "fit_fixture.h"
 

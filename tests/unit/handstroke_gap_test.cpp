@@ -6,8 +6,8 @@
 
 #include "analysis/alpha_beta.h"
 #include "analysis/handstroke_gap.h"
-#include "app/program.h"
 #include "fake/test_program.h"
+#include "program/program.h"
 
 namespace tanvo {
 namespace {

@@ -2,6 +2,7 @@
 // and the bell sounds it starts.
 #include <gtest/gtest.h>
 
+#include "data/ringing_data.h"
 #include "playback/bell_sounds.h"
 #include "recording/interface.h"
 #include "recording_support.h"

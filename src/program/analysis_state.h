@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/table.h"
-#include "data/ringing_data.h"
+#include "program/data_state.h"
 
 namespace tanvo {
 

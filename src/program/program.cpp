@@ -1,6 +1,4 @@
-#include "app/program.h"
-
-#include "app/wiring.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -23,7 +21,6 @@ Program::Program(forms::Platform& platform_, Paths paths_)
       ESound1(platform_.CreateSoundControl()),
       CommonDialog1(platform_)
 {
-    WireForms(*this);
 }
 
 forms::MsgResult Program::MsgBox(const std::string& text, forms::MsgButtons buttons, std::optional<std::string> title,

@@ -1,32 +1,34 @@
 #pragma once
 // All program-wide state: the ringing tables, counts and flags, the fit, the
-// method and recording state, the forms and the platform controls.
+// method and recording state, the forms and the platform controls. Holds no
+// procedures: the subsystems above it work on it, and WireForms (app/wiring.h)
+// binds the forms' events to their handlers once it is built.
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "analysis/analysis_state.h"
 #include "analysis/stats_dialog.h"
 #include "app/main_form.h"
-#include "app/paths.h"
 #include "app/settings_dialog.h"
 #include "data/edit_dialog.h"
-#include "data/ringing_data.h"
-#include "display/display_state.h"
 #include "display/form_stats.h"
-#include "files/files_state.h"
 #include "forms/platform.h"
-#include "methods/method_state.h"
 #include "methods/set_method_dialog.h"
-#include "playback/playback_state.h"
 #include "playback/ring_dialog.h"
 #include "playback/sound_dialog.h"
 #include "print/print_dialog.h"
-#include "print/print_state.h"
-#include "recording/recording_state.h"
+#include "program/analysis_state.h"
+#include "program/data_state.h"
+#include "program/display_state.h"
+#include "program/files_state.h"
+#include "program/method_state.h"
+#include "program/paths.h"
+#include "program/playback_state.h"
+#include "program/print_state.h"
+#include "program/recording_state.h"
+#include "program/touch_state.h"
 #include "recording/textboxholder.h"
 #include "touch/call_dialog.h"
-#include "touch/touch_state.h"
 
 namespace tanvo {
 
