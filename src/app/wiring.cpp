@@ -98,6 +98,7 @@ void WireForms(Program& p)
     WireSoundDialog(p);
     WireEditDialog(p);
     WireRingDialog(p);
+    WireSetMethodDialog(p);
 }
 
 }  // namespace tanvo
