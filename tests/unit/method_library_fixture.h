@@ -38,6 +38,7 @@ inline const std::vector<ExtraMethod>& RungMethods()
         {"Single Surrey Bob Triples", 7, "3.1.7.1.7.1.7,1", "1752634"},
         {"Holy Orders Bob Triples", 7, "7.1.7.1.7.1.7.1.7.1.7.1.3.123", "1352746"},
         {"Erin Triples", 7, "7,3.1.3", "2416375"},
+        {"Plain Bob Triples", 7, "7.1.7.1.7.1.7,127", "1352746"},
     };
     return m;
 }
