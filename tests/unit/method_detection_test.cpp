@@ -201,7 +201,7 @@ TEST_F(Detection, AnImpossibleChangeSpoilsOnlyItsLead)
     EXPECT_EQ(p().MethodStartRow, 5);
     EXPECT_TRUE(p().AddCoverPlace);
     EXPECT_NE(Row(8), trueRow);
-    EXPECT_EQ(GetChangeNotation(p(), 8), "?");
+    EXPECT_EQ(GetChangeNotation(p(), 9), "?");
     EXPECT_EQ(MethodRow(8), trueRow);
 }
 
