@@ -3,10 +3,9 @@
 #include <iterator>
 #include <vector>
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "display/blue_lines.h"
 #include "files/tanvo_file.h"
 #include "program/program.h"
 
@@ -125,8 +124,7 @@ void OKButton_Click(Program& p)
         d.Hide();
 
         if (!p.RingingData(1, 1).Empty()) {
-            RunChosenFit(p);
-            DrawBlueLines(p);
+            FitAndDraw(p);
         }
     } catch (const std::exception& e) {
         p.MsgBox("Problem with Settings Dialog: " + core::DescriptionOf(e));

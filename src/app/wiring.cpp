@@ -1,8 +1,10 @@
 #include "app/wiring.h"
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "analysis/handstroke_gap.h"
+#include "analysis/striking_errors.h"
 #include "analysis/striking_judgments.h"
+#include "analysis/unevenness.h"
 #include "app/file_association.h"
 #include "app/settings.h"
 #include "app/startup.h"

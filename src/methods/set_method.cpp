@@ -1,7 +1,7 @@
 // Set method..., Diagrams... and the set-method dialog.
 #include <cctype>
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -124,8 +124,10 @@ void DoneSteps(Program& p)
     f.VScroll.SetLargeChange(p.LeadLength);
     if (p.DiagramMode) BuildSyntheticRinging(p);
     p.StatsStartRow = 1;
-    RunChosenFit(p);
-    if (p.RedrawAllowed) DrawBlueLines(p);
+    if (p.RedrawAllowed)
+        FitAndDraw(p);
+    else
+        RunChosenFit(p);
     for (forms::MenuItem* m : {&f.mnuA_D, &f.mnuSave, &f.mnuExpCSV, &f.mnuExpCSVLin, &f.mnuExpLowndes, &f.mnuExpCorr, &f.mnuSetMethod})
         m->SetEnabled(true);
     f.SetKeyPreview(true);

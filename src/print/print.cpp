@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/handstroke_gap.h"
-#include "analysis/striking_judgments.h"
+#include "analysis/striking_errors.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/numbers.h"

@@ -15,6 +15,9 @@ struct RecordingState {
     // The sensor wait failed in a way that would repeat at every call (the
     // port closed or unreadable): the loops that poll it stop.
     bool SensorWaitFailed = false;
+    // What that failure was, held while a bell recording runs: the recording
+    // reports it once, with what became of the touch.
+    std::string SensorProblem;
 
     // Keyboard recording.
     bool KbdRecording = false;

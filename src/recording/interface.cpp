@@ -44,6 +44,17 @@ std::optional<uint8_t> ComNumber(const std::string& text)
     return core::CByte(core::Val(text.substr(3)));
 }
 
+// A failure that ends the sensor wait for good. A bell recording reports it
+// itself, once it knows what it kept of the touch.
+void ReportWaitFailure(Program& p, const std::string& message)
+{
+    p.SensorWaitFailed = true;
+    if (p.RecTouch || p.RecContinuous)
+        p.SensorProblem = message;
+    else
+        p.MsgBox(message, forms::MsgButtons::OK, "");
+}
+
 void FailCheck(Program& p, const std::string& message)
 {
     p.MsgBox(message, forms::MsgButtons::OK, "");
@@ -92,17 +103,26 @@ void CheckInterfaceBox(Program& p)
         return;
     }
     forms::SerialPort& port = Port(p);
-    port.ClearInput();
-    port.SetInputLen(1);
-    if (p.TanvoIFB) {
-        if (!Probe(p, InterfaceBoxProtocol::kProbe)) FailCheck(p, "Problem with Tanvo IFB");
-    } else if (!p.SettingsDialog.chkMBI.Ticked()) {
+    try {
+        bool failed = false;
         port.ClearInput();
-        return;
-    } else if (!Probe(p, MbiProtocol::kProbe)) {
-        FailCheck(p, "Problem with interface box");
+        port.SetInputLen(1);
+        if (p.TanvoIFB) {
+            failed = !Probe(p, InterfaceBoxProtocol::kProbe);
+            if (failed) FailCheck(p, "Problem with Tanvo IFB");
+        } else if (p.SettingsDialog.chkMBI.Ticked()) {
+            failed = !Probe(p, MbiProtocol::kProbe);
+            if (failed) FailCheck(p, "Problem with interface box");
+        }
+        port.ClearInput();
+        // A device that has gone (an adaptor pulled out) is found here, also
+        // without a probe, before the recording waits on it.
+        if (!failed) port.InBufferCount();
+    } catch (const std::exception& e) {
+        if (core::ErrorNumberOf(e) != core::errSerialRead) throw;
+        FailCheck(p, "Problem reading input from COM port\nCheck that the bell interface is plugged in and that "
+                     "Settings names the port it is on (" + PortLabel(port.PortName()) + ").");
     }
-    port.ClearInput();
 }
 
 void CheckCOMPorts(Program& p)
@@ -252,8 +272,7 @@ uint8_t WaitSensor(Program& p)
         for (;;) {
             p.DoEvents();
             if (!PortOpen(p)) {
-                p.SensorWaitFailed = true;
-                p.MsgBox("No COM port open for bell interface.\nUse Settings menu to choose one.", forms::MsgButtons::OK, "");
+                ReportWaitFailure(p, "No COM port open for bell interface.\nUse Settings menu to choose one.");
                 return 0;
             }
             forms::SerialPort& port = *p.MSComm1;
@@ -330,8 +349,7 @@ uint8_t WaitSensor(Program& p)
         return bell;
     } catch (const std::exception& e) {
         if (core::ErrorNumberOf(e) == core::errSerialRead) {
-            p.SensorWaitFailed = true;
-            p.MsgBox(kReadProblem, forms::MsgButtons::OK, "");
+            ReportWaitFailure(p, kReadProblem);
             return 0;
         }
         // An error before any byte was taken would come back at every call.

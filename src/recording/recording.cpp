@@ -1,9 +1,10 @@
 #include "recording/recording.h"
 
 #include <exception>
+#include <filesystem>
 #include <string>
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -70,6 +71,37 @@ void AnalyseTouch(Program& p, bool takeSnapshot)
     DrawStatsForm(p);
 }
 
+// The port went during the touch. What came before it is kept on disk
+// whatever its length: the raw blow list when the touch was too short for
+// the automatic save (or that save has not run).
+void SaveCutTouch(Program& p, int32_t blows, const std::string& nameBefore)
+{
+    if (!p.SensorWaitFailed || blows == 0 || p.DataFileName != nameBefore) return;
+    p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
+    SaveDingArray(p);
+}
+
+// One message for a touch the port cut short: the wait's problem, then what
+// became of the touch.
+void ReportCutTouch(Program& p, int32_t blows, bool kept)
+{
+    if (!p.SensorWaitFailed) return;
+    std::string text = p.SensorProblem;
+    p.SensorProblem.clear();
+    if (blows == 0) {
+        text += "\nNo blow of this touch had come: nothing was recorded.";
+    } else {
+        std::error_code ec;
+        const bool saved = std::filesystem::is_regular_file(p.DataFileName, ec);
+        text += "\nThe touch so far (" + std::to_string(blows) + " blows) was ";
+        if (saved)
+            text += std::string(kept ? "kept and " : "") + "saved as " + p.DataFileName;
+        else
+            text += kept ? "kept, but could not be saved" : "lost: it could not be saved";
+    }
+    p.MsgBox(text, forms::MsgButtons::OK, "");
+}
+
 // Start of both bell recordings: the view cleared and locked.
 void BeginBellRecording(Program& p)
 {
@@ -84,6 +116,13 @@ void BeginBellRecording(Program& p)
     p.Recording = true;
     p.DiagramMode = false;
     p.SensorWaitFailed = false;
+    p.SensorProblem.clear();
+}
+
+// After a failed interface check the diagram that was there comes back.
+void ShowDiagramAgain(Program& p)
+{
+    if (p.DataReady) DrawBlueLines(p);
 }
 
 void EndKeyboardRecording(Program& p)
@@ -122,7 +161,13 @@ void RecordBlows(Program& p)
     p.DingArray.Fill(BlowRecord{});
 
     uint8_t bell = WaitSensor(p);
-    if (!p.Running || p.SensorWaitFailed) return;
+    if (!p.Running) return;
+    // The port went before the first blow: a touch with no blows, not the
+    // count of whatever was loaded before.
+    if (p.SensorWaitFailed) {
+        p.BlowCount = 0;
+        return;
+    }
 
     int32_t count = 0;
     int32_t previous = 0;  // time of the last blow as received
@@ -164,6 +209,7 @@ void mnuRecB_Click(Program& p)
             EnableMainMenus(p, true);
             ShowDiagramControls(p, true);
             p.RecTouch = false;
+            ShowDiagramAgain(p);
             return;
         }
         p.Running = true;
@@ -171,6 +217,8 @@ void mnuRecB_Click(Program& p)
         SetStatus(p, "Waiting...", forms::RGB(0, 0, 255), 14);
         p.BlowSeen = false;
         RecordBlows(p);
+        const int32_t blows = p.BlowCount;
+        const std::string nameBefore = p.DataFileName;
         if (p.Running) {
             DetermineNoOfBells(p);
             RowSort(p);
@@ -182,12 +230,16 @@ void mnuRecB_Click(Program& p)
                 ShowDiagramControls(p, true);
                 EnableMainMenus(p, true);
                 f.VScroll.SetMin(1);
+                SaveCutTouch(p, blows, nameBefore);
                 ClearData(p);
+                ReportCutTouch(p, blows, false);
                 return;
             }
             SetRowScrollMax(p, p.NoOfRows);
             if (p.NoOfBells > 3 && p.NoOfRows > 9) AnalyseTouch(p, false);
             if (p.NoOfRows > 1) EnableDataMenus(p);
+            SaveCutTouch(p, blows, nameBefore);
+            ReportCutTouch(p, blows, true);
         }
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (single touch): " + core::DescriptionOf(e));
@@ -206,6 +258,8 @@ void mnuRecB_Click(Program& p)
 void mnuRecC_Click(Program& p)
 {
     MainForm& f = p.Form1;
+    int32_t cutBlows = 0;
+    bool cutTouchKept = false;
     try {
         BeginBellRecording(p);
         f.Picture1.SetEnabled(false);
@@ -218,6 +272,7 @@ void mnuRecC_Click(Program& p)
             EnableMainMenus(p, true);
             ShowDiagramControls(p, true);
             p.RecContinuous = false;
+            ShowDiagramAgain(p);
             return;
         }
         p.Running = true;
@@ -226,6 +281,8 @@ void mnuRecC_Click(Program& p)
             SetStatus(p, "Waiting...", forms::RGB(0, 0, 255), 14);
             p.BlowSeen = false;
             RecordBlows(p);
+            cutBlows = p.BlowCount;
+            const std::string nameBefore = p.DataFileName;
             if (!p.Running) {
                 if (core::EqualsNoCase(f.lblWaiting.Caption(), "Recording...") &&
                     p.MsgBox("Do you wish to save this touch?", forms::MsgButtons::YesNo, "User interrupted recording process",
@@ -247,20 +304,24 @@ void mnuRecC_Click(Program& p)
                 if (f.Picture1.Visible()) f.Picture1.SetFocus();
                 p.NoOfRows = 0;
                 p.SnapshotNoOfRows = 0;
+                SaveCutTouch(p, cutBlows, nameBefore);
                 break;
             }
             if (p.NoOfBells > 3 && p.NoOfRows > 9) {
                 AnalyseTouch(p, true);
                 f.lblEarly.SetVisible(true);
                 f.lblLate.SetVisible(true);
+                cutTouchKept = true;
             }
             if (p.NoOfRows > 1) EnableDataMenus(p);
             // The port has gone: the touch it cut short is kept as above,
             // and no further touch can come.
             if (p.SensorWaitFailed) {
+                SaveCutTouch(p, cutBlows, nameBefore);
                 p.Running = false;
                 break;
             }
+            cutTouchKept = false;
         }
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (continuous): " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
@@ -279,6 +340,9 @@ void mnuRecC_Click(Program& p)
         if (p.NoOfRows > 0) SetEndScrollMax(p, p.NoOfRows);
         f.VScroll.SetMin(1);
         if (!p.BellMissing && p.NoOfRows > 0) mnuA_D_Click(p);
+        // Back at the last analysed touch, which is the cut one only when it
+        // was analysed itself.
+        ReportCutTouch(p, cutBlows, cutTouchKept);
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (continuous): " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
     }

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "analysis/fit.h"
+#include "fit_fixture.h"
 #include "recording/recording.h"
 #include "recording_support.h"
 
@@ -10,6 +12,8 @@ namespace tanvo::test {
 namespace {
 
 using forms::MsgResult;
+
+const std::string kReadProblem = "Problem reading input from COM port\nPlease consult documentation re USB/RS232 adaptors";
 
 // A band ringing rounds on n bells, a blow every gap ms from time `from`.
 void RingRounds(ScriptedPort& port, uint32_t from, int bells, int rows, int gap, bool ownBox = false, int32_t counter = 1000)
@@ -177,19 +181,76 @@ TEST(RecordTouch, BytesThatAreNoBellLeaveTheTouchWhole)
     EXPECT_TRUE(rig.platform().messages.empty());
 }
 
-TEST(RecordTouch, VanishedPortKeepsTheTouchSoFar)
+TEST(RecordTouch, VanishedPortKeepsAndSavesTheTouchSoFar)
+{
+    struct Case {
+        int blows;
+        std::string saved;  // too short for the automatic save: the raw blow list
+    };
+    for (const Case& c : {Case{31, "DingArray_26_12_27_2.tnv"}, Case{66, "Tanvo_26_12_27_2.tnv"}}) {
+        SCOPED_TRACE(c.blows);
+        RecordRig rig;
+        rig.p().FileSeq = 1;
+        uint32_t t0 = rig.Now() + 100;
+        RingRounds(*rig.port, t0, 6, 20, 200);
+        rig.port->failAt = t0 + static_cast<uint32_t>(c.blows - 1) * 200 + 50;
+        mnuRecB_Click(rig.p());
+        EXPECT_FALSE(rig.ranAway);
+        EXPECT_EQ(rig.p().BlowCount, c.blows);
+        const std::string path = rig.t.folder.File(c.saved);
+        EXPECT_EQ(rig.platform().MessageTexts(),
+                  (std::vector<std::string>{kReadProblem + "\nThe touch so far (" + std::to_string(c.blows) +
+                                            " blows) was kept and saved as " + path}));
+        EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(c.blows + 1) * 5);
+        EXPECT_EQ(rig.p().NoOfRows, c.blows / 6) << "the touch goes on to be sorted like one that timed out";
+        EXPECT_TRUE(rig.MenusEnabled());
+    }
+}
+
+TEST(RecordTouch, PortLostBeforeTheFirstBlowEndsLikeATouchWithNoBlows)
 {
     RecordRig rig;
-    uint32_t t0 = rig.Now() + 100;
-    RingRounds(*rig.port, t0, 6, 10, 200);
-    rig.port->failAt = t0 + 30 * 200 + 50;
-    mnuRecB_Click(rig.p());
+    Program& p = rig.p();
+    // An earlier file's counts, which the bell count must not take for the touch's.
+    LoadEven(p, 8, 40, 200, 400);
+    const int16_t fileSeq = p.FileSeq;
+    rig.port->failAt = rig.Now() + 500;  // after the interface check
+    mnuRecB_Click(p);
     EXPECT_FALSE(rig.ranAway);
-    EXPECT_EQ(rig.p().BlowCount, 31);
-    EXPECT_EQ(rig.platform().MessageTexts(), (std::vector<std::string>{
-                                                 "Problem reading input from COM port\nPlease consult documentation re USB/RS232 adaptors"}));
-    EXPECT_TRUE(rig.p().Running) << "the touch goes on to be sorted like one that timed out";
+    EXPECT_EQ(rig.platform().MessageTexts(),
+              (std::vector<std::string>{kReadProblem + "\nNo blow of this touch had come: nothing was recorded."}));
+    EXPECT_EQ(p.BlowCount, 0);
+    EXPECT_EQ(p.NoOfRows, 0);
+    EXPECT_EQ(p.FileSeq, fileSeq) << "nothing to save";
     EXPECT_TRUE(rig.MenusEnabled());
+}
+
+TEST(RecordTouch, PortGoneBeforeTheRecordingSaysWhatToCheckAndShowsTheDiagramAgain)
+{
+    struct Case {
+        bool mbiCheck, ownBox;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::to_string(c.mbiCheck) + std::to_string(c.ownBox));
+        RecordRig rig;
+        Program& p = rig.p();
+        p.SettingsDialog.chkMBI.SetTicked(c.mbiCheck);
+        p.TanvoIFB = c.ownBox;
+        LoadEven(p, 6, 30, 200, 400);
+        mnuA_D_Click(p);
+        ASSERT_FALSE(p.Form1.Picture1.Ops().empty());
+        rig.port->failAt = rig.Now();
+        mnuRecB_Click(p);
+        const std::vector<std::string> messages = rig.platform().MessageTexts();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "Problem reading input from COM port\nCheck that the bell interface is plugged in "
+                               "and that Settings names the port it is on (COM3).");
+        EXPECT_TRUE(p.Form1.Picture1.Visible());
+        EXPECT_FALSE(p.Form1.Picture1.Ops().empty()) << "the diagram is drawn again";
+        EXPECT_EQ(p.NoOfRows, 30);
+        EXPECT_TRUE(rig.MenusEnabled());
+        EXPECT_FALSE(p.RecTouch);
+    }
 }
 
 TEST(RecordTouch, FullBlowListEndsTheTouch)
@@ -260,9 +321,28 @@ TEST(RecordContinuously, RecordsTouchAfterTouchUntilThePortGoes)
     mnuRecC_Click(rig.p());
     EXPECT_FALSE(rig.ranAway);
     EXPECT_EQ(touches, 3);
-    EXPECT_EQ(rig.platform().messages.size(), 1u) << "one report of the read error, then the recording stops";
+    EXPECT_EQ(rig.platform().MessageTexts(),
+              (std::vector<std::string>{kReadProblem + "\nNo blow of this touch had come: nothing was recorded."}))
+        << "one report of the read error, then the recording stops";
     EXPECT_FALSE(rig.p().Running);
     EXPECT_TRUE(rig.MenusEnabled());
+}
+
+TEST(RecordContinuously, PortLostMidTouchSavesTheTouchSoFar)
+{
+    RecordRig rig;
+    Program& p = rig.p();
+    p.FileSeq = 1;
+    uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 4, 12, 200);  // analysed and saved as touch 2
+    RingRounds(*rig.port, t0 + 15000, 4, 12, 200);
+    rig.port->failAt = t0 + 15000 + 21 * 200 + 50;
+    mnuRecC_Click(p);
+    EXPECT_FALSE(rig.ranAway);
+    const std::string path = rig.t.folder.File("DingArray_26_12_27_3.tnv");
+    EXPECT_EQ(rig.platform().MessageTexts(), (std::vector<std::string>{kReadProblem + "\nThe touch so far (22 blows) was saved as " + path}));
+    EXPECT_EQ(std::filesystem::file_size(path), 23u * 5);
+    EXPECT_EQ(p.NoOfRows, 12) << "back to the last analysed touch";
 }
 
 }  // namespace

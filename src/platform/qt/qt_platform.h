@@ -15,7 +15,7 @@ class QWidget;
 
 namespace tanvo::platform {
 
-class Hub;
+class EventRouter;
 class QtPrinter;
 
 class QtPlatform : public forms::Platform {
@@ -75,7 +75,7 @@ public:
 
 private:
     struct Metrics;
-    std::unique_ptr<Hub> hub_;
+    std::unique_ptr<EventRouter> router_;
     std::unique_ptr<QtPrinter> printer_;
     std::string pdfPath_;
     std::unique_ptr<Metrics> metrics_;
