@@ -149,18 +149,18 @@ void FindStartRow(Program& p, int16_t row)
         return;
     }
     const size_t limit = p.NoOfBells <= 4 ? 4 : 5;
+    // A row past the end of the table is no change of few places.
     auto change = [&](long r) {
-        std::string c = GetChangeNotation(p, core::Checked<int16_t>(r));
+        std::string c = r <= kMaxRingingRow ? GetChangeNotation(p, core::Checked<int16_t>(r)) : "?";
         return c == "?" ? std::string("?????") : c;
     };
     long r = (row % 2 != 0 ? row : row - 1) + 2;
     for (;; r += 2) {
-        const std::string c1 = change(r), c2 = change(r + 1), c3 = change(r + 2);
         if (p.NoOfRows < r) {
             p.MethodStartRow = 0;
             return;
         }
-        if (c1.size() < limit && c2.size() < limit && c3.size() < limit) break;
+        if (change(r).size() < limit && change(r + 1).size() < limit && change(r + 2).size() < limit) break;
     }
     p.MethodStartRow = core::Checked<int16_t>(r);
     // The treble leads in the row before the changes start.
