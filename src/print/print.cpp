@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "data/ringing_data.h"
 #include "display/stats_graphics.h"
+#include "forms/printer.h"
 #include "program/program.h"
 
 namespace tanvo {

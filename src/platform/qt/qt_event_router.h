@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/form.h"
 #include "forms/platform.h"
 #include "platform/qt/qt_control_views.h"
 
