@@ -105,6 +105,7 @@ void WireForms(Program& p)
     WireSoundDialog(p);
     WireEditDialog(p);
     WireRingDialog(p);
+    WireSetMethodDialog(p);
 }
 
 }  // namespace tanvo
