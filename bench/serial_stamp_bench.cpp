@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "app/wiring.h"
 #include "display/blue_lines.h"
 #include "fake/test_program.h"

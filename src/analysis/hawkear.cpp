@@ -1,6 +1,6 @@
 #include "analysis/hawkear.h"
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit_steps.h"
 #include "analysis/handstroke_gap.h"
 #include "core/numbers.h"
 #include "core/text.h"

@@ -19,7 +19,6 @@ char BellSymbol(const Program& p, int bell);  // '\0' for no bell
 void ClearData(Program& p);
 void SaveData(Program& p);
 void RestoreData(Program& p);
-void mnuUndo_Click(Program& p);
 // Copies the ringing into the undo copy before a destructive edit and enables Undo.
 void TakeUndoCopy(Program& p);
 

@@ -1,8 +1,22 @@
 #pragma once
 // Dealing blows into rows by strokes, time sort, row sort and the bell count.
+#include <cstdint>
+#include <string>
+
 namespace tanvo {
 struct Program;
 
+// How a deal of the blow list into rows ended.
+struct DealResult {
+    int32_t dealt = 0;      // entries placed, from entry 1
+    int badLeadingRow = 0;  // the row that filled while the row before it was open
+    std::string error;      // the description of the error that stopped it
+    int highestRow = 0;     // the last row written
+};
+
+// Deals the blow list into rows by each bell's strokes, without a message.
+DealResult DealBlows(Program& p);
+// DealBlows with its messages: an error, and bad leading unless recording.
 void RowSort(Program& p);
 void DetermineNoOfBells(Program& p);
 void mnuSort_Click(Program& p);

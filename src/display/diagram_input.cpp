@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "analysis/striking_judgments.h"
+#include "analysis/striking_errors.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"

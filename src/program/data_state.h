@@ -17,9 +17,10 @@ struct BlowRecord {
 };
 
 constexpr int kMaxRingingRow = 6502;
-constexpr int kMaxFittedRow = 6500;
+constexpr int kMaxFittedRow = kMaxRingingRow;
 constexpr int kMaxPlaces = 12;
-constexpr int kDingArraySize = 72012;
+// As many blows as the rows hold, so that every opened file can be sorted.
+constexpr int kDingArraySize = kMaxRingingRow * kMaxPlaces;
 
 struct DataState {
     core::Table2<BlowRecord> RingingData{0, kMaxRingingRow, 1, kMaxPlaces};

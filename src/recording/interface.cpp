@@ -163,7 +163,7 @@ void CheckInterfaceBox(Program& p)
         if (p.TanvoIFB) {
             failed = !Probe(p, InterfaceBoxProtocol::kProbe);
             if (failed) FailCheck(p, "Problem with Tanvo IFB");
-        } else if (p.SettingsDialog.chkMBI.Ticked()) {
+        } else if (p.SettingsDialog.ChecksForMbi()) {
             failed = !Probe(p, MbiProtocol::kProbe);
             if (failed) FailCheck(p, "Problem with interface box");
         }
@@ -221,7 +221,7 @@ void CheckCOMPorts(Program& p)
                     list.SetText(name);
                     found = true;
                 }
-                if (p.SettingsDialog.chkTanvoMBI.Ticked()) ProbeOwnBox(p, name);
+                if (p.SettingsDialog.ChecksForOwnBox()) ProbeOwnBox(p, name);
             }
             port.Close();
         }
@@ -308,7 +308,7 @@ void StartupProbe(Program& p)
     port.SetInputLen(1);
     if (Probe(p, MbiProtocol::kProbe) == MbiProtocol::kReply)
         p.MsgBox("Interface found on " + PortLabel(name), forms::MsgButtons::OK, "");
-    if (p.SettingsDialog.chkTanvoMBI.Ticked()) ProbeOwnBox(p, name);
+    if (p.SettingsDialog.ChecksForOwnBox()) ProbeOwnBox(p, name);
 }
 
 uint8_t WaitSensor(Program& p)
@@ -317,7 +317,7 @@ uint8_t WaitSensor(Program& p)
     try {
         // The tower's number of bells, read here so that a value beyond a
         // byte is this wait's error (the sound rule reads it again).
-        core::CByte(core::Val(p.SettingsDialog.txtBellsInTower.Text()));
+        p.SettingsDialog.BellsInTower();
         uint32_t start = p.platform.TimeGetTime();
         p.DoEvents();
         std::vector<uint8_t> message;
@@ -377,8 +377,8 @@ uint8_t WaitSensor(Program& p)
         else
             p.BlowTime = static_cast<int32_t>(arrival ? *arrival : p.platform.TimeGetTime());
 
-        if (!p.SettingsDialog.chkSounds.Ticked()) return bell;
-        if (p.SettingsDialog.chkDelay.Ticked()) {
+        if (!p.SettingsDialog.SoundsOn()) return bell;
+        if (p.SettingsDialog.DelaysOn()) {
             p.Form1.Timer1(bell).SetEnabled(true);
             return bell;
         }

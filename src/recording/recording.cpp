@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"

@@ -481,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "DrawBlueLines error: Division by zero", true},
         ErrorCase{"rows beyond the fit",
                   [](Program& p) {
-                      p.NoOfRows = 6502;
+                      p.NoOfRows = 6510;
                       p.Form1.VScroll.SetValue(6480);
                   },
                   "DrawBlueLines error: Subscript out of range", false}),

@@ -315,7 +315,7 @@ TEST_P(BadClicks, EndInTheHandlersMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     DiagramInput, BadClicks,
-    testing::Values(BadClick{"row 6501", 6490, 900, 300.0f * 11 + 150, 300, "picture1_mousedown error: Subscript out of range"},
+    testing::Values(BadClick{"row 6503", 6492, 900, 300.0f * 11 + 150, 300, "picture1_mousedown error: Subscript out of range"},
                     BadClick{"far below", 1, 900, 300.0f * 7000, 300, "picture1_mousedown error: Subscript out of range"},
                     BadClick{"above row 0", 1, 900, -450, 300, "picture1_mousedown error: Subscript out of range"},
                     BadClick{"x past a whole number", 1, 3e10f, 150, 300, "picture1_mousedown error: Overflow"},

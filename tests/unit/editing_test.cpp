@@ -465,10 +465,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditFixture, AFullTableTakesNoFurtherBlow)
 {
     LoadRows(p, kMaxFittedRow, 4);
+    const core::Table2<BlowRecord> full = p.RingingData;
     Add(kMaxFittedRow, 2, "1", "100");
     EXPECT_TRUE(leftOpen);
     EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"No room for another blow: the ringing fills the table."});
-    EXPECT_TRUE(RowEmpty(p, kMaxFittedRow + 1));
+    EXPECT_EQ(p.RingingData, full);
 }
 
 TEST_F(EditFixture, CancelKeepsTheUndoCopyAndTheChoiceOfOption)

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "fit_fixture.h"
 #include "recording/recording.h"
 #include "recording_support.h"
