@@ -22,10 +22,6 @@ namespace tanvo {
 
 namespace {
 
-// The own box's counter wraps at 2^24 ms; a drop from near the top to
-// near the bottom is one wrap.
-constexpr int64_t kWrapThreshold = 16770000;
-
 void SetStatus(Program& p, const std::string& caption, forms::Color color, double size)
 {
     forms::Label& status = p.Form1.lblWaiting;
@@ -175,7 +171,7 @@ void RecordBlows(Program& p)
     // Results without a bell symbol (none, or a comma) are not stored: an
     // empty entry would end the sorting of the touch there.
     auto store = [&](int32_t received) {
-        if (count > 0 && previous > kWrapThreshold && int64_t{previous} - received > kWrapThreshold) wrapped = true;
+        if (count > 0 && InterfaceBoxProtocol::Wrapped(previous, received)) wrapped = true;
         previous = received;
         ++count;
         int64_t time = wrapped ? int64_t{received} + InterfaceBoxProtocol::kCounterSpan : received;
