@@ -23,10 +23,6 @@ namespace tanvo {
 
 namespace {
 
-// The own box's counter wraps at 2^24 ms; a drop from near the top to
-// near the bottom is one wrap.
-constexpr int64_t kWrapThreshold = 16770000;
-
 void SetStatus(Program& p, const std::string& caption, forms::Color color, double size)
 {
     forms::Label& status = p.Form1.lblWaiting;
@@ -194,8 +190,7 @@ void RecordBlows(Program& p)
     // times are its 24-bit counter, the Multi Bell Interface's the program's
     // clock: each has its own discontinuity to undo.
     auto store = [&](int32_t received) {
-        if (count > 0 && p.TanvoIFB && previous > kWrapThreshold && int64_t{previous} - received > kWrapThreshold)
-            wrapped = true;
+        if (count > 0 && p.TanvoIFB && InterfaceBoxProtocol::Wrapped(previous, received)) wrapped = true;
         if (count > 0 && !p.TanvoIFB && !crossed && ClockCrossed(previous, received)) {
             crossed = true;
             for (int32_t i = 1; i <= count; ++i) p.DingArray(i).time = AcrossTheCrossing(p.DingArray(i).time);
