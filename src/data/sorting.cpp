@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "analysis/fit.h"
@@ -311,10 +312,10 @@ void mnuRowSort_Click(Program& p)
         // missed blow, after a time sort at the front of the touch) would
         // end the deal there and lose every blow after it. Blows left beyond
         // the row after the last are listed too, so that none is dealt over.
-        p.DingArray.Fill(BlowRecord{});
+        p.DingArray.Clear();
         const int n = p.NoOfBells;
         int after = std::min<int>(p.NoOfRows + 1, kMaxRingingRow);
-        for (int r = kMaxRingingRow; r > after; --r)
+        for (int r = static_cast<int>(std::as_const(p.RingingData).UsedRows()); r > after; --r)
             if (FilledPlaces(p, r) > 0) {
                 after = r;
                 break;
