@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "files/tanvo_file.h"
+#include "forms/printer.h"
 #include "program/program.h"
 #include "recording/interface.h"
 

@@ -30,13 +30,6 @@ int HighestEarlyBell(const Program& p)
     return h;
 }
 
-int FilledPlaces(const Program& p, int row)
-{
-    int c = 0;
-    for (int q = 1; q <= p.NoOfBells; ++q)
-        if (!p.RingingData(row, q).Empty()) ++c;
-    return c;
-}
 
 // When the last two rows are both incomplete, the last row's records fill up
 // the row before it; a last row left with nothing is dropped.
@@ -65,8 +58,9 @@ void TidyLastRow(Program& p)
     }
 }
 
-[[noreturn]] void RaiseRowsRunOver()
+[[noreturn]] void RaiseRowsRunOver(DealResult& result)
 {
+    result.rowsFull = true;
     core::Raise(core::errSubscript, "the rows run past row " + std::to_string(kMaxRingingRow));
 }
 
@@ -81,6 +75,14 @@ bool Before(const SortItem& a, const SortItem& b)
 }
 
 }  // namespace
+
+int FilledPlaces(const Program& p, int row)
+{
+    int c = 0;
+    for (int q = 1; q <= p.NoOfBells; ++q)
+        if (!p.RingingData(row, q).Empty()) ++c;
+    return c;
+}
 
 // Time sort's neighbour swaps run over every place of rows 1 to last - 1
 // (empty places too), across into place 1 of the last row, then over places 1
@@ -162,7 +164,7 @@ DealResult DealBlows(Program& p)
             if (b < 1 || b > kMaxPlaces) core::Raise(core::errSubscript);
             if (p.BellStroke(b) == p.RowParity) {
                 const int place = p.NextPlace(p.RowParity);
-                if (r > kMaxRingingRow) RaiseRowsRunOver();
+                if (r > kMaxRingingRow) RaiseRowsRunOver(result);
                 result.highestRow = std::max<int>(result.highestRow, r);
                 p.RingingData(r, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
@@ -176,7 +178,7 @@ DealResult DealBlows(Program& p)
                 }
             } else {
                 const int place = p.NextPlace(!p.RowParity);
-                if (r + 1 > kMaxRingingRow) RaiseRowsRunOver();
+                if (r + 1 > kMaxRingingRow) RaiseRowsRunOver(result);
                 result.highestRow = std::max<int>(result.highestRow, r + 1);
                 p.RingingData(r + 1, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;

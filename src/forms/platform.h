@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "forms/form.h"
 #include "forms/picture_box.h"
-#include "forms/printer.h"
 #include "forms/serial_port.h"
 #include "forms/sound_control.h"
 
 namespace forms {
+
+class Form;
+class Printer;
 
 enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/form.h"
 #include "forms/platform.h"
 #include "platform/qt/qt_control_views.h"
 
@@ -21,9 +22,6 @@ class QWidget;
 namespace tanvo::platform {
 
 class FormHost;
-
-// The program's own title, on the report of an error that no handler took.
-inline constexpr const char* kTitle = "Tanvo4_6";
 
 class EventRouter : public UserEvents {
 public:

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "forms/form.h"
 #include "forms/platform.h"
 
 class QAction;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "forms/form.h"
 #include "forms/platform.h"
 
 class QAction;
