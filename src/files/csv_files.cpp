@@ -89,7 +89,9 @@ void Export(Program& p, bool rowByRow)
         if (!rowByRow) out = std::string(kHeading) + "\r\n";
         try {
             const int32_t t0 = p.RingingData(1, 1).time;
-            for (int r = 1; r <= kMaxRingingRow && (r == 1 || !p.RingingData(r, 1).Empty()); ++r) {
+            // Every row that holds a blow, row 1 always.
+            const int last = std::max(1, LastRowWithABlow(p.RingingData, p.NoOfBells));
+            for (int r = 1; r <= last; ++r) {
                 for (int q = 1; q <= p.NoOfBells; ++q) {
                     BlowRecord& b = p.RingingData(r, q);
                     // Bell 10 is "0" in these files; the table follows them.

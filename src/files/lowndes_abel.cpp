@@ -191,7 +191,9 @@ void mnuExpLowndes_Click(Program& p)
         std::string out;
         try {
             const int32_t t0 = p.RingingData(1, 1).time;
-            for (int r = 1; r <= kMaxRingingRow && (r == 1 || !p.RingingData(r, 1).Empty()); ++r) {
+            // Every row that holds a blow, row 1 always.
+            const int last = std::max(1, LastRowWithABlow(p.RingingData, p.NoOfBells));
+            for (int r = 1; r <= last; ++r) {
                 const char stroke = r % 2 == 1 ? 'H' : 'B';
                 for (int q = 1; q <= p.NoOfBells; ++q) {
                     const BlowRecord& b = p.RingingData(r, q);

@@ -67,10 +67,11 @@ int32_t TimeAt(const std::vector<uint8_t>& bytes, size_t offset)
 
 // Rows from 1 while place 1 holds a blow, places 1 to the number of bells.
 // Gives the records and the number of rows written.
-int CollectRows(const core::Table2<BlowRecord>& table, int lastRow, int bells, bool zeroForO, std::vector<BlowRecord>& records)
+int CollectRows(const core::Table2<BlowRecord>& table, int bells, bool zeroForO, std::vector<BlowRecord>& records)
 {
+    const int last = LastRowWithABlow(table, bells);
     int r = 1;
-    for (; r <= lastRow && !table(r, 1).Empty(); ++r) {
+    for (; r <= last; ++r) {
         for (int q = 1; q <= bells; ++q) {
             BlowRecord b = table(r, q);
             if (zeroForO && (b.bell == 'O' || b.bell == 'o')) b.bell = '0';
@@ -81,11 +82,10 @@ int CollectRows(const core::Table2<BlowRecord>& table, int lastRow, int bells, b
 }
 
 // Writes a table as a ringing-data file; gives the rows written.
-int WriteTable(Program& p, const std::string& path, const core::Table2<BlowRecord>& table, int lastRow, bool zeroForO)
+int WriteTable(Program& p, const std::string& path, const core::Table2<BlowRecord>& table, bool zeroForO)
 {
     std::vector<BlowRecord> records;
-    records.reserve(static_cast<size_t>(lastRow) * p.NoOfBells);
-    const int rows = CollectRows(table, lastRow, p.NoOfBells, zeroForO, records);
+    const int rows = CollectRows(table, p.NoOfBells, zeroForO, records);
     WriteFileReplacing(path, EncodeRecords(p.NoOfBells, records));
     return rows;
 }
@@ -99,6 +99,15 @@ bool FileExists(const std::string& path)
 }
 
 }  // namespace
+
+int LastRowWithABlow(const core::Table2<BlowRecord>& table, int bells)
+{
+    const int places = std::min(bells, kMaxPlaces);
+    for (long r = std::min(table.UsedRows(), table.RowUpper()); r >= 1; --r)
+        for (int q = 1; q <= places; ++q)
+            if (!table(r, q).Empty()) return static_cast<int>(r);
+    return 0;
+}
 
 std::vector<uint8_t> EncodeRecords(int32_t headerTime, const std::vector<BlowRecord>& records)
 {
@@ -329,7 +338,11 @@ int PlaceRingingRecords(ReadRows& read, int bells, const std::vector<uint8_t>& b
                     core::Raise(core::errSubscript, "the file holds more than " + std::to_string(kMaxRingingRow) + " rows");
                 row = read.rows.Row(r);
             }
-            row[q - 1] = BlowRecord{static_cast<char>(record[0]), wrapped ? core::Add<int32_t>(InterfaceBoxProtocol::kCounterSpan, d) : d};
+            // Only a time that the box's 24-bit counter can give is taken past
+            // its wrap; a larger one is kept as it stands (adding would run
+            // past the largest time).
+            const bool counterTime = d >= 0 && d < InterfaceBoxProtocol::kCounterSpan;
+            row[q - 1] = BlowRecord{static_cast<char>(record[0]), wrapped && counterTime ? InterfaceBoxProtocol::kCounterSpan + d : d};
             previous = d;
             ++read.blows;
             ++q;
@@ -400,7 +413,7 @@ void mnuSave_Click(Program& p)
         d.FileName = proposed;
         d.ShowSave();
         p.DataFileName = d.FileName;
-        const int rows = WriteTable(p, p.DataFileName, p.RingingData, kMaxRingingRow, true);
+        const int rows = WriteTable(p, p.DataFileName, p.RingingData, true);
         p.MsgBox(std::to_string(rows) + " rows of data saved to disk", forms::MsgButtons::OK, "Data save");
         p.Form1.SetCaption(CaptionFor(p.DataFileName));
         if (p.HaveTouchInfo) SaveTouchInfo(p);
@@ -429,7 +442,7 @@ void mnuExpCorr_Click(Program& p)
         d.Flags = forms::kOverwritePrompt;
         d.ShowSave();
         p.DataFileName = d.FileName;
-        const int rows = WriteTable(p, p.DataFileName, p.CorrectedData, kMaxFittedRow, false);
+        const int rows = WriteTable(p, p.DataFileName, p.CorrectedData, false);
         p.MsgBox(std::to_string(rows) + " Tanvo-corrected rows of data saved to disk", forms::MsgButtons::OK, "Data save");
     } catch (const std::exception& e) {
         const int32_t number = core::ErrorNumberOf(e);
@@ -442,7 +455,7 @@ void AutoSave(Program& p, const std::string& name)
 {
     try {
         p.DataFileName = AutoSaveName(p, name);
-        WriteTable(p, p.DataFileName, p.RingingData, kMaxRingingRow, false);
+        WriteTable(p, p.DataFileName, p.RingingData, false);
         p.Form1.SetCaption(p.DataFileName);
         if (p.HaveTouchInfo) SaveTouchInfo(p);
     } catch (const std::exception& e) {

@@ -82,6 +82,11 @@ bool RefuseBellCount(Program& p, int bells);
 // box's 24-bit clock is undone.
 int PlaceRingingRecords(ReadRows& read, int bells, const std::vector<uint8_t>& bytes);
 
+// The last row that holds a blow in places 1 to bells (0 when none). The
+// writers write every row up to it: a row whose place 1 is empty (a missed
+// first blow, a time sort's empty places) does not end what is saved.
+int LastRowWithABlow(const core::Table2<BlowRecord>& table, int bells);
+
 // The bytes of a ringing-data file: the header record, then the records.
 std::vector<uint8_t> EncodeRecords(int32_t headerTime, const std::vector<BlowRecord>& records);
 // Writes bytes to path through a temporary file in the same folder renamed

@@ -102,6 +102,17 @@ TEST_F(TanvoFile, OneWrapOfTheTwentyFourBitClockIsUndone)
     EXPECT_EQ(p().RingingData(1, 4).time, 16779216 - 16770500);
 }
 
+// After a wrap, a time that no 24-bit counter gives is kept as it stands:
+// adding the wrap would run past the largest time, and the file (which Save
+// as writes from any times the rows hold) could not be read back.
+TEST_F(TanvoFile, TimesBeyondTheCounterAreNotTakenPastItsWrap)
+{
+    OpenPath(Write("wrap.tnv", TnvBytes(4, {{'1', 16775000}, {'2', 1000}, {'3', 2140000000}, {'4', 2000}})));
+    ASSERT_EQ(LastMessage(), "1 rows of data read from disk");
+    EXPECT_EQ(p().RingingData(1, 3).time, 2140000000 - 16775000);
+    EXPECT_EQ(p().RingingData(1, 4).time, 16779216 - 16775000);
+}
+
 TEST_F(TanvoFile, MissingFileIsNamed)
 {
     const std::string path = t.folder.File("nothere.tnv");
@@ -177,12 +188,16 @@ TEST_F(TanvoFile, SaveAsWritesTheRecordsExactly)
     p().NoOfBells = 4;
     const auto rows = Rounds(4, 2);
     for (size_t i = 0; i < rows.size(); ++i) p().RingingData(1 + static_cast<int>(i / 4), 1 + static_cast<int>(i % 4)) = {rows[i].bell, rows[i].time};
-    p().RingingData(3, 2) = {'3', 77};  // beyond the end of the data: not written
+    // A row whose place 1 is empty is written too, with its empty places:
+    // the blows after it are not lost.
+    p().RingingData(3, 2) = {'3', 77};
     const std::string out = t.folder.File("saved.tnv");
     t.platform.fileAnswers.push_back(out);
     mnuSave_Click(p());
-    EXPECT_EQ(ReadBytes(out), TnvBytes(4, rows));
-    EXPECT_EQ(t.platform.messages.at(0).text, "2 rows of data saved to disk");
+    std::vector<Rec> written = rows;
+    for (Rec r : {Rec{'\0', 0}, Rec{'3', 77}, Rec{'\0', 0}, Rec{'\0', 0}}) written.push_back(r);
+    EXPECT_EQ(ReadBytes(out), TnvBytes(4, written));
+    EXPECT_EQ(t.platform.messages.at(0).text, "3 rows of data saved to disk");
     EXPECT_EQ(t.platform.messages.at(0).title, "Data save");
     EXPECT_EQ(p().DataFileName, out);
     EXPECT_EQ(p().Form1.Caption(), "Tanvo4_6       " + out);
