@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "app/wiring.h"
+#include "core/title.h"
 #include "platform/qt/qt_platform.h"
 #include "program/paths.h"
 #include "program/program.h"
@@ -11,7 +12,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tanvo4_6");
+    QApplication::setApplicationName(tanvo::kProgramTitle);
     // Qt has taken its own options out of argv: the rest is the command line.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

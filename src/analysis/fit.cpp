@@ -12,11 +12,13 @@ namespace tanvo {
 
 void RunChosenFit(Program& p)
 {
-    if (p.SettingsDialog.optAB.Value())
+    if (p.SettingsDialog.UsesAlphaBeta())
         Analyse(p);
     else
         PrepSFAnalyse(p);
 }
+
+std::string AlgorithmWord(const Program& p) { return p.SettingsDialog.UsesAlphaBeta() ? "Alpha-beta" : "Hawkear"; }
 
 void FitAndDraw(Program& p)
 {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "analysis/stats_dialog.h"
 #include "core/numbers.h"
-#include "core/text.h"
 #include "program/program.h"
 
 namespace tanvo {
@@ -47,7 +47,7 @@ void calcHG(Program& p)
 
         int16_t rows;
         if (p.Form1.mnuSJ.Enabled()) {
-            if (core::UCase(p.StatsDialog.txtStatsTo.Text()) == "END") p.StatsEndRow = r;
+            if (StatsBoxIsEnd(p.StatsDialog.txtStatsTo)) p.StatsEndRow = r;
             rows = StatsRowCount(p);
         } else {
             p.StatsEndRow = r;

@@ -25,6 +25,6 @@ StatsDialogForm::StatsDialogForm(forms::Platform& platform) : forms::Form(platfo
 
 int16_t StatsBoxRow(const forms::TextBox& box) { return core::CInt(core::Val(box.Text())); }
 
-bool StatsBoxIsEnd(const forms::TextBox& box) { return core::EqualsNoCase(box.Text(), "END"); }
+bool StatsBoxIsEnd(const forms::TextBox& box) { return core::IsEndWord(box.Text()); }
 
 }  // namespace tanvo

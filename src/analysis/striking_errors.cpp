@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "analysis/fit.h"
 #include "analysis/handstroke_gap.h"
 #include "analysis/stats_dialog.h"
 #include "core/errors.h"
@@ -18,8 +19,6 @@ namespace tanvo {
 namespace {
 
 bool Quiet(const Program& p) { return p.RecContinuous || p.RecTouch || p.SJMode || p.PrintingStats; }
-
-std::string AlgorithmWord(Program& p) { return p.SettingsDialog.optAB.Value() ? "Alpha-beta" : "Hawkear"; }
 
 // Adds the bell's blows at one stroke (rows firstRow, firstRow + 2, ... up to
 // lastRow) to the sum of squares and the fault counts.

@@ -36,9 +36,8 @@ void Bind(forms::MenuItem& item, Program& p, void (*handler)(Program&))
     item.Click = [&p, handler] { handler(p); };
 }
 
-}  // namespace
-
-void WireForms(Program& p)
+// The main window: its menus, keys, diagram, scroll bars, frames and timers.
+void WireMainForm(Program& p)
 {
     MainForm& f = p.Form1;
     Bind(f.mnuPrint, p, mnuPrint_Click);
@@ -91,7 +90,13 @@ void WireForms(Program& p)
     f.frmstats.frame.MouseDown = [&p](int button, int shift, float x, float y) { frmstats_MouseDown(p, button, shift, x, y); };
     for (int i = 1; i <= 12; ++i) f.Timer1(i).Tick = [&p, i] { Timer1_Timer(p, i); };
     f.tmrTestABell.Tick = [&p] { tmrTestABell_Timer(p); };
+}
 
+}  // namespace
+
+void WireForms(Program& p)
+{
+    WireMainForm(p);
     WireStatsDialog(p);
     WireFormStats(p);
     WireSettingsDialog(p);

@@ -10,7 +10,7 @@ namespace tanvo {
 
 void SoundBell(Program& p, int bell)
 {
-    int bellsInTower = core::CByte(core::Val(p.SettingsDialog.txtBellsInTower.Text()));
+    int bellsInTower = p.SettingsDialog.BellsInTower();
     int sound = bell + 12 - bellsInTower;
     bool hand = p.SoundStroke(bell);
     int32_t index = hand ? p.HandSounds(sound) : p.BackSounds(sound);

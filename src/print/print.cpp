@@ -86,7 +86,7 @@ void PrintSummaryPage(Program& p, forms::Printer& pr)
 {
     const int16_t s0 = p.StatsStartRow, e0 = p.StatsEndRow;
     p.PrintingStats = true;
-    const std::string algorithm = p.SettingsDialog.optAB.Value() ? "Alpha-Beta" : "Hawkear";
+    const std::string algorithm = p.SettingsDialog.UsesAlphaBeta() ? "Alpha-Beta" : "Hawkear";
     const int t = PrintHeader(p, pr);
     auto& frame = p.Form1.Frame1;
 
@@ -326,7 +326,7 @@ namespace {
 
 double Number(const forms::TextBox& box) { return core::Val(box.Text()); }
 
-bool IsEnd(const forms::TextBox& box) { return core::UCase(box.Text()) == "END"; }
+bool IsEnd(const forms::TextBox& box) { return core::IsEndWord(box.Text()); }
 
 // Whole leads from `start` that fit in a page of rows.
 int16_t LeadsInPage(int start, int16_t leadLength)

@@ -10,6 +10,7 @@
 #include "analysis/stats_dialog.h"
 #include "app/main_form.h"
 #include "app/settings_dialog.h"
+#include "core/title.h"
 #include "data/edit_dialog.h"
 #include "display/form_stats.h"
 #include "forms/platform.h"
@@ -31,8 +32,6 @@
 #include "touch/call_dialog.h"
 
 namespace tanvo {
-
-inline constexpr const char* kProgramTitle = "Tanvo4_6";
 
 struct Program : DataState,
                  FilesState,

@@ -17,14 +17,11 @@
 #include "program/program.h"
 #include "recording/interface.h"
 #include "recording/protocols.h"
+#include "recording/touch_clock.h"
 
 namespace tanvo {
 
 namespace {
-
-// The own box's counter wraps at 2^24 ms; a drop from near the top to
-// near the bottom is one wrap.
-constexpr int64_t kWrapThreshold = 16770000;
 
 void SetStatus(Program& p, const std::string& caption, forms::Color color, double size)
 {
@@ -119,6 +116,21 @@ void BeginBellRecording(Program& p)
     p.SensorProblem.clear();
 }
 
+// A key's time: the clock's, kept across its 2^31 crossing as the bell
+// recordings keep theirs. The keys before the crossing are in rows 1 to the
+// row after the current one.
+int32_t KeyTime(Program& p, int32_t received)
+{
+    if (p.BlowCount > 1 && !p.KbdClockCrossed && ClockCrossed(p.KbdLastKeyTime, received)) {
+        p.KbdClockCrossed = true;
+        for (int r = 1; r <= p.CurrentRow + 1; ++r)
+            for (int q = 1; q <= p.NoOfBells; ++q)
+                if (!p.RingingData(r, q).Empty()) p.RingingData(r, q).time = AcrossTheCrossing(p.RingingData(r, q).time);
+    }
+    p.KbdLastKeyTime = received;
+    return p.KbdClockCrossed ? AcrossTheCrossing(received) : received;
+}
+
 // After a failed interface check the diagram that was there comes back.
 void ShowDiagramAgain(Program& p)
 {
@@ -172,13 +184,21 @@ void RecordBlows(Program& p)
     int32_t count = 0;
     int32_t previous = 0;  // time of the last blow as received
     bool wrapped = false;
+    bool crossed = false;
     // Results without a bell symbol (none, or a comma) are not stored: an
-    // empty entry would end the sorting of the touch there.
+    // empty entry would end the sorting of the touch there. The own box's
+    // times are its 24-bit counter, the Multi Bell Interface's the program's
+    // clock: each has its own discontinuity to undo.
     auto store = [&](int32_t received) {
-        if (count > 0 && previous > kWrapThreshold && int64_t{previous} - received > kWrapThreshold) wrapped = true;
+        if (count > 0 && p.TanvoIFB && InterfaceBoxProtocol::Wrapped(previous, received)) wrapped = true;
+        if (count > 0 && !p.TanvoIFB && !crossed && ClockCrossed(previous, received)) {
+            crossed = true;
+            for (int32_t i = 1; i <= count; ++i) p.DingArray(i).time = AcrossTheCrossing(p.DingArray(i).time);
+        }
         previous = received;
         ++count;
         int64_t time = wrapped ? int64_t{received} + InterfaceBoxProtocol::kCounterSpan : received;
+        if (crossed) time = AcrossTheCrossing(received);
         p.DingArray(count) = BlowRecord{BellSymbol(p, bell), static_cast<int32_t>(time)};
     };
     if (BellSymbol(p, bell) != '\0') store(p.BlowTime);
@@ -233,6 +253,7 @@ void mnuRecB_Click(Program& p)
                 SaveCutTouch(p, blows, nameBefore);
                 ClearData(p);
                 ReportCutTouch(p, blows, false);
+                ReportDroppedInput(p);
                 return;
             }
             SetRowScrollMax(p, p.NoOfRows);
@@ -253,6 +274,7 @@ void mnuRecB_Click(Program& p)
     EnableMainMenus(p, true);
     if (p.NoOfRows > 0) SetEndScrollMax(p, p.NoOfRows);
     f.VScroll.SetMin(1);
+    ReportDroppedInput(p);
 }
 
 void mnuRecC_Click(Program& p)
@@ -343,6 +365,7 @@ void mnuRecC_Click(Program& p)
         // Back at the last analysed touch, which is the cut one only when it
         // was analysed itself.
         ReportCutTouch(p, cutBlows, cutTouchKept);
+        ReportDroppedInput(p);
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (continuous): " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
     }
@@ -380,6 +403,7 @@ void mnuRecK_Click(Program& p)
         f.lblWaiting.SetCaption("");
         p.KbdRecording = true;
         p.KbdEnded = false;
+        p.KbdClockCrossed = false;
         p.HeldBackEcho.clear();
         p.CurrentRow = 1;
         p.RowParity = true;
@@ -415,7 +439,7 @@ void Textboxholder_Form_KeyPress(Program& p, int16_t& keyAscii)
         forms::TextBox& text = p.Textboxholder.Text1;
         p.BellStroke(bell) = !p.BellStroke(bell);
         p.BlowCount = core::Add<int32_t>(p.BlowCount, 1);
-        const int32_t now = static_cast<int32_t>(p.platform.TimeGetTime());
+        const int32_t now = KeyTime(p, static_cast<int32_t>(p.platform.TimeGetTime()));
         if (p.BellStroke(bell) == p.RowParity) {
             uint8_t& place = p.NextPlace(p.RowParity);
             p.RingingData(p.CurrentRow, place) = BlowRecord{key, now};

@@ -1,6 +1,7 @@
 // Recording touches from the bell sensors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "analysis/fit.h"
@@ -155,14 +156,126 @@ TEST(RecordTouch, OwnBoxCounterWrapIsUndoneOnce)
     rig.p().TanvoIFB = true;
     rig.port->device = Device::OwnBox;
     uint32_t t0 = rig.Now() + 100;
+    // The counter runs with the clock: 16,776,000 to 5,000 across the wrap
+    // is 6,216 ms, within the time-out.
+    rig.p().TimeOutMs = 10000;
     rig.port->BoxBlow(t0, '1', 16776000);
-    rig.port->BoxBlow(t0 + 200, '2', 5000);
-    rig.port->BoxBlow(t0 + 400, '3', 5200);
-    rig.port->BoxBlow(t0 + 600, '4', 16776500);  // a late message from before the wrap is not a second wrap
+    rig.port->BoxBlow(t0 + 6216, '2', 5000);
+    rig.port->BoxBlow(t0 + 6416, '3', 5200);
+    rig.port->BoxBlow(t0 + 6616, '4', 5400);
     mnuRecB_Click(rig.p());
     std::vector<int32_t> times;
     for (const BlowRecord& b : rig.Blows()) times.push_back(b.time);
-    EXPECT_EQ(times, (std::vector<int32_t>{16776000, 16782216, 16782416, 16776500 + 16777216}));
+    EXPECT_EQ(times, (std::vector<int32_t>{16776000, 16782216, 16782416, 16782616}));
+}
+
+TEST(RecordTouch, ClockPassingTwoToThe31WithinATouchKeepsItsIntervals)
+{
+    RecordRig rig;
+    Program& p = rig.p();
+    rig.platform().now = 0x80000000u - 5000;  // 24.8 days on the clock
+    rig.startTime = rig.Now();
+    const uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 6, 12, 200);
+    mnuRecB_Click(p);
+    EXPECT_FALSE(rig.ranAway);
+    EXPECT_TRUE(rig.platform().messages.empty()) << rig.platform().MessageTexts().front();
+    ASSERT_EQ(p.NoOfRows, 12);
+    // The fit leaves the times relative to the first blow: every interval
+    // as it was rung, across the crossing.
+    for (int r = 1; r <= 12; ++r)
+        for (int q = 1; q <= 6; ++q) {
+            const int k = (r - 1) * 6 + q - 1;
+            EXPECT_NEAR(p.RingingData(r, q).time, k * 200, 3) << "row " << r << " place " << q;
+        }
+}
+
+// The own box's line with one fault in the middle of a touch of 240 blows.
+TEST(RecordTouch, OneBadByteOnTheBoxLineCostsAtMostTheBlowItTouches)
+{
+    struct Case {
+        const char* what;
+        int at;          // the blow it touches, from 0
+        int kept;        // blows recorded
+        int dropped;     // bytes said to be dropped
+    };
+    const Case cases[] = {
+        {"a stray 0x00 after row 10", 80, 240, 1},
+        {"a stray bell symbol", 100, 240, 1},
+        {"a lost counter byte", 120, 239, 3},
+        {"a doubled counter byte", 150, 239, 5},
+        {"the box's counter restarting", 120, 240, 0},
+    };
+    const std::string rounds = "12345678";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordRig rig;
+        Program& p = rig.p();
+        p.TanvoIFB = true;
+        rig.port->device = Device::OwnBox;
+        rig.port->stamps = true;
+        const uint32_t t0 = rig.Now() + 100;
+        int32_t counter = 70000;
+        for (int k = 0; k < 240; ++k) {
+            if (c.at == k && std::string(c.what).find("restart") != std::string::npos) counter = 3;
+            const uint32_t at = t0 + static_cast<uint32_t>(k) * 200;
+            std::vector<uint8_t> m = {static_cast<uint8_t>(rounds[static_cast<size_t>(k % 8)]),
+                                      static_cast<uint8_t>(counter >> 16), static_cast<uint8_t>(counter >> 8),
+                                      static_cast<uint8_t>(counter)};
+            if (k == c.at) {
+                const std::string what = c.what;
+                if (what.find("0x00") != std::string::npos) m.insert(m.begin(), 0x00);
+                if (what.find("bell symbol") != std::string::npos) m.insert(m.begin(), '5');
+                if (what.find("lost") != std::string::npos) m.pop_back();
+                if (what.find("doubled") != std::string::npos) m.insert(m.begin() + 2, m[2]);
+            }
+            rig.port->At(at, m);
+            counter += 200;
+        }
+        mnuRecB_Click(p);
+        EXPECT_FALSE(rig.ranAway);
+        EXPECT_EQ(p.BlowCount, c.kept);
+        const std::vector<std::string> messages = rig.platform().MessageTexts();
+        if (c.dropped == 0) {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+        } else {
+            EXPECT_EQ(messages, (std::vector<std::string>{
+                                    std::to_string(c.dropped) + (c.dropped == 1 ? " byte" : " bytes") +
+                                    " from the Tanvo interface box made no whole blow message and " +
+                                    (c.dropped == 1 ? "was" : "were") + " dropped."}));
+        }
+        // The touch's time runs on evenly across the fault: every interval
+        // kept, a lost blow leaving one gap of two.
+        std::vector<int32_t> times;
+        for (int r = 1; r <= 31; ++r)
+            for (int q = 1; q <= 8; ++q)
+                if (!p.RingingData(r, q).Empty()) times.push_back(p.RingingData(r, q).time);
+        ASSERT_EQ(times.size(), static_cast<size_t>(c.kept));
+        std::sort(times.begin(), times.end());
+        int gaps = 0;
+        for (size_t i = 1; i < times.size(); ++i) {
+            const int32_t d = times[i] - times[i - 1];
+            if (d == 400) ++gaps;
+            else EXPECT_EQ(d, 200) << "after blow " << i;
+        }
+        EXPECT_EQ(gaps, 240 - c.kept);
+    }
+}
+
+TEST(RecordTouch, InputBeyondThePortsQueueIsSaidOnceAtTheEnd)
+{
+    RecordRig rig;
+    const uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 6, 12, 200);
+    // The port overran twice during the touch.
+    rig.eachYield = [&] {
+        if (rig.Now() == t0 + 1000 || rig.Now() == t0 + 3000) rig.port->overrun += 70000;
+    };
+    mnuRecB_Click(rig.p());
+    EXPECT_EQ(rig.p().BlowCount, 72);
+    EXPECT_EQ(rig.platform().MessageTexts(),
+              (std::vector<std::string>{"The COM port received far more than a bell interface sends: 140000 bytes that did not "
+                                        "fit its input queue were dropped."}));
 }
 
 TEST(RecordTouch, BytesThatAreNoBellLeaveTheTouchWhole)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/title.h"
 #include "platform/qt/qt_control_views.h"
 #include "platform/qt/qt_form_host.h"
 #include "platform/qt/qt_support.h"
@@ -88,7 +89,7 @@ bool EventRouter::Safely(const std::function<void()>& call)
     forms::MsgBoxRequest request;
     request.text = report;
     request.icon = forms::MsgIcon::Critical;
-    request.title = kTitle;
+    request.title = kProgramTitle;
     try {
         platform.MessageBox(request);
     } catch (...) {

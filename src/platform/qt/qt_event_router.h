@@ -23,9 +23,6 @@ namespace tanvo::platform {
 
 class FormHost;
 
-// The program's own title, on the report of an error that no handler took.
-inline constexpr const char* kTitle = "Tanvo4_6";
-
 class EventRouter : public UserEvents {
 public:
     explicit EventRouter(forms::Platform& platform);

@@ -87,6 +87,7 @@ void TermiosSerialPort::Open()
         std::lock_guard lock(mutex_);
         queue_.clear();
         pendingOutput_.clear();
+        overrun_ = 0;
         lost_ = false;
         lostReason_.clear();
         stopping_ = false;
@@ -144,6 +145,12 @@ void TermiosSerialPort::ClearInput()
     // flush can reach the queue after it.
     ::tcflush(fd_, TCIFLUSH);
     queue_.clear();
+}
+
+int64_t TermiosSerialPort::TakeOverrun()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(overrun_, 0);
 }
 
 void TermiosSerialPort::SetInputLen(int n)
@@ -247,7 +254,10 @@ bool TermiosSerialPort::ReadAvailable()
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n > 0) {
             const uint32_t stamp = MonotonicMilliseconds();
-            for (ssize_t i = 0; i < n; ++i) queue_.push_back({stamp, buffer[i]});
+            const size_t room = kMaxQueued - std::min(queue_.size(), kMaxQueued);
+            const size_t kept = std::min(room, static_cast<size_t>(n));
+            for (size_t i = 0; i < kept; ++i) queue_.push_back({stamp, buffer[i]});
+            overrun_ += n - static_cast<ssize_t>(kept);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

@@ -4,8 +4,10 @@
 //
 // A reader thread takes bytes from the device as they arrive and stamps
 // each one with the program's millisecond clock, so a blow's time does not
-// depend on when the window gets round to polling. The queue grows as
-// needed: no byte is dropped however long the program takes to poll.
+// depend on when the window gets round to polling. The queue holds
+// kMaxQueued bytes, over an hour of a line at 2400 baud (and 8 MB): far more
+// than a bell interface sends between two polls, however busy the program.
+// A device that runs away past that has the excess dropped and counted.
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -45,6 +47,9 @@ public:
     // it at once, the reader thread sends it as soon as it can.
     void Output(uint8_t byte) override;
     std::optional<uint32_t> LastInputArrival() const override { return lastArrival_; }
+    int64_t TakeOverrun() override;
+
+    static constexpr size_t kMaxQueued = size_t{1} << 20;
 
 private:
     struct Arrival {
@@ -74,6 +79,7 @@ private:
     // Guarded by mutex_:
     std::deque<Arrival> queue_;
     std::deque<uint8_t> pendingOutput_;
+    int64_t overrun_ = 0;
     bool lost_ = false;
     std::string lostReason_;
     bool stopping_ = false;
