@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "analysis/fit.h"
@@ -29,13 +30,6 @@ int HighestEarlyBell(const Program& p)
     return h;
 }
 
-int FilledPlaces(const Program& p, int row)
-{
-    int c = 0;
-    for (int q = 1; q <= p.NoOfBells; ++q)
-        if (!p.RingingData(row, q).Empty()) ++c;
-    return c;
-}
 
 // When the last two rows are both incomplete, the last row's records fill up
 // the row before it; a last row left with nothing is dropped.
@@ -64,8 +58,9 @@ void TidyLastRow(Program& p)
     }
 }
 
-[[noreturn]] void RaiseRowsRunOver()
+[[noreturn]] void RaiseRowsRunOver(DealResult& result)
 {
+    result.rowsFull = true;
     core::Raise(core::errSubscript, "the rows run past row " + std::to_string(kMaxRingingRow));
 }
 
@@ -80,6 +75,14 @@ bool Before(const SortItem& a, const SortItem& b)
 }
 
 }  // namespace
+
+int FilledPlaces(const Program& p, int row)
+{
+    int c = 0;
+    for (int q = 1; q <= p.NoOfBells; ++q)
+        if (!p.RingingData(row, q).Empty()) ++c;
+    return c;
+}
 
 // Time sort's neighbour swaps run over every place of rows 1 to last - 1
 // (empty places too), across into place 1 of the last row, then over places 1
@@ -161,7 +164,7 @@ DealResult DealBlows(Program& p)
             if (b < 1 || b > kMaxPlaces) core::Raise(core::errSubscript);
             if (p.BellStroke(b) == p.RowParity) {
                 const int place = p.NextPlace(p.RowParity);
-                if (r > kMaxRingingRow) RaiseRowsRunOver();
+                if (r > kMaxRingingRow) RaiseRowsRunOver(result);
                 result.highestRow = std::max<int>(result.highestRow, r);
                 p.RingingData(r, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
@@ -175,7 +178,7 @@ DealResult DealBlows(Program& p)
                 }
             } else {
                 const int place = p.NextPlace(!p.RowParity);
-                if (r + 1 > kMaxRingingRow) RaiseRowsRunOver();
+                if (r + 1 > kMaxRingingRow) RaiseRowsRunOver(result);
                 result.highestRow = std::max<int>(result.highestRow, r + 1);
                 p.RingingData(r + 1, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
@@ -311,10 +314,10 @@ void mnuRowSort_Click(Program& p)
         // missed blow, after a time sort at the front of the touch) would
         // end the deal there and lose every blow after it. Blows left beyond
         // the row after the last are listed too, so that none is dealt over.
-        p.DingArray.Fill(BlowRecord{});
+        p.DingArray.Clear();
         const int n = p.NoOfBells;
         int after = std::min<int>(p.NoOfRows + 1, kMaxRingingRow);
-        for (int r = kMaxRingingRow; r > after; --r)
+        for (int r = static_cast<int>(std::as_const(p.RingingData).UsedRows()); r > after; --r)
             if (FilledPlaces(p, r) > 0) {
                 after = r;
                 break;
