@@ -30,6 +30,7 @@
 
 #include "core/errors.h"
 #include "platform/pulse_server.h"
+#include "platform/realtime.h"
 #include "platform/sound/audio_output.h"
 #include "platform/sound/mixer_sound_control.h"
 
@@ -255,6 +256,9 @@ void BM_SoundControlTriggerToSink(benchmark::State& state)
         // nothing to play, the monitor's reader included.
         const double cpu = ProcessCpuSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(3));
+        bool granted = false;
+        std::thread([&] { granted = tanvo::platform::RequestRealTimePriority(tanvo::platform::kSoundPumpPriority); }).join();
+        state.counters["realtime_pump"] = granted;
         state.counters["idle_cpu_percent"] = (ProcessCpuSeconds() - cpu) / 3 * 100;
     }
 }

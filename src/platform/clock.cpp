@@ -4,12 +4,13 @@
 
 namespace tanvo::platform {
 
-uint32_t MonotonicMilliseconds()
+uint64_t MonotonicMicroseconds()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-    return static_cast<uint32_t>(ms);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
 }
+
+uint32_t MonotonicMilliseconds() { return MillisecondsOf(MonotonicMicroseconds()); }
 
 }  // namespace tanvo::platform

@@ -16,6 +16,7 @@
 
 #include "core/errors.h"
 #include "platform/clock.h"
+#include "platform/realtime.h"
 
 namespace tanvo::platform {
 
@@ -165,12 +166,18 @@ std::vector<uint8_t> TermiosSerialPort::Input()
     if (inputLen_ > 0) n = std::min(n, static_cast<size_t>(inputLen_));
     std::vector<uint8_t> bytes;
     bytes.reserve(n);
-    lastArrival_ = queue_.front().stamp;
+    lastArrival_ = queue_.front().stampUs;
     for (size_t i = 0; i < n; ++i) {
         bytes.push_back(queue_.front().byte);
         queue_.pop_front();
     }
     return bytes;
+}
+
+std::optional<uint32_t> TermiosSerialPort::LastInputArrival() const
+{
+    if (!lastArrival_) return std::nullopt;
+    return MillisecondsOf(*lastArrival_);
 }
 
 void TermiosSerialPort::Output(uint8_t byte)
@@ -207,6 +214,9 @@ void TermiosSerialPort::MarkLost(const std::string& reason)
 
 void TermiosSerialPort::ReaderLoop()
 {
+    // A blow's time is the moment this thread sees its byte: busy cores must
+    // not make it late.
+    RequestRealTimePriority(kSerialReaderPriority);
     for (;;) {
         bool wantWrite;
         {
@@ -246,7 +256,7 @@ bool TermiosSerialPort::ReadAvailable()
     for (int chunk = 0; chunk < kChunksPerWake; ++chunk) {
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n > 0) {
-            const uint32_t stamp = MonotonicMilliseconds();
+            const uint64_t stamp = MonotonicMicroseconds();
             for (ssize_t i = 0; i < n; ++i) queue_.push_back({stamp, buffer[i]});
             continue;
         }

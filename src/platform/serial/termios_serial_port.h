@@ -44,11 +44,13 @@ public:
     // Hands the byte to the device and returns; when the device cannot take
     // it at once, the reader thread sends it as soon as it can.
     void Output(uint8_t byte) override;
-    std::optional<uint32_t> LastInputArrival() const override { return lastArrival_; }
+    std::optional<uint32_t> LastInputArrival() const override;
+    // The same arrival in microseconds, before it is rounded to milliseconds.
+    std::optional<uint64_t> LastInputArrivalMicros() const { return lastArrival_; }
 
 private:
     struct Arrival {
-        uint32_t stamp;
+        uint64_t stampUs;
         uint8_t byte;
     };
 
@@ -68,7 +70,7 @@ private:
     int fd_ = -1;
     int wakeFd_ = -1;
     std::thread reader_;
-    std::optional<uint32_t> lastArrival_;
+    std::optional<uint64_t> lastArrival_;
 
     mutable std::mutex mutex_;
     // Guarded by mutex_:

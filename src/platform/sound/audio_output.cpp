@@ -1,8 +1,5 @@
 #include "platform/sound/audio_output.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <QAudioSink>
 #include <QMediaDevices>
 #include <QThread>
@@ -10,6 +7,8 @@
 #include <functional>
 #include <future>
 #include <mutex>
+
+#include "platform/realtime.h"
 
 namespace tanvo::platform {
 
@@ -72,11 +71,8 @@ protected:
     void run() override
     {
         // With a short buffer a pump held up by busy cores is heard as a
-        // break in the sound: take real-time priority where the system
-        // grants it (below the sound server's usual 5), else run as before.
-        sched_param param{};
-        param.sched_priority = 4;
-        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+        // break in the sound.
+        RequestRealTimePriority(kSoundPumpPriority);
         QAudioSink sink(device_, format_);
         sink.setBufferSize(format_.bytesForDuration(kOutputBufferMs * 1000));
         QIODevice* input = sink.start();
