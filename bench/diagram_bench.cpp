@@ -12,11 +12,13 @@
 #include <memory>
 #include <random>
 
-#include "app/program.h"
+#include "app/wiring.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "fake/test_program.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_support.h"
+#include "program/program.h"
 
 namespace {
 
@@ -73,6 +75,7 @@ struct QtProgram {
     tanvo::test::TempFolder folder;
     tanvo::platform::QtPlatform platform;
     Program program{platform, tanvo::Paths{folder.Path()}};
+    QtProgram() { tanvo::WireForms(program); }
 };
 
 void BM_DrawBlueLinesQtMetrics(benchmark::State& state)

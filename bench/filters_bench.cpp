@@ -5,8 +5,8 @@
 
 #include "analysis/alpha_beta.h"
 #include "analysis/hawkear.h"
-#include "app/program.h"
 #include "fake/test_program.h"
+#include "program/program.h"
 
 namespace {
 

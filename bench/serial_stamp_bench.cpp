@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/wiring.h"
 #include "fake/test_program.h"
 #include "platform/clock.h"
 #include "platform/realtime.h"
@@ -53,6 +54,7 @@ public:
         return bytes;
     }
     void Output(uint8_t byte) override { port_->Output(byte); }
+    int64_t TakeOverrun() override { return port_->TakeOverrun(); }
     std::optional<uint32_t> LastInputArrival() const override
     {
         return stamps_ ? port_->LastInputArrival() : std::nullopt;
@@ -94,6 +96,7 @@ struct Bench {
     explicit Bench(bool stamps) : sim(SimulatedInterface::Kind::Mbi)
     {
         program = std::make_unique<Program>(platform, Paths{folder.Path()});
+        WireForms(*program);
         auto port = std::make_unique<platform::TermiosSerialPort>();
         auto watched = std::make_unique<WatchedPort>(std::move(port), stamps);
         this->port = watched.get();

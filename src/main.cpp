@@ -2,15 +2,17 @@
 #include <QApplication>
 #include <string>
 
-#include "app/paths.h"
-#include "app/program.h"
 #include "app/startup.h"
+#include "app/wiring.h"
+#include "core/title.h"
 #include "platform/qt/qt_platform.h"
+#include "program/paths.h"
+#include "program/program.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tanvo4_6");
+    QApplication::setApplicationName(tanvo::kProgramTitle);
     // Qt has taken its own options out of argv: the rest is the command line.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
@@ -19,6 +21,7 @@ int main(int argc, char** argv)
     }
     tanvo::platform::QtPlatform platform;
     tanvo::Program program(platform, tanvo::Paths{tanvo::DefaultProgramFolder()});
+    tanvo::WireForms(program);
     platform.Attach(program.Form1);
     platform.Guard([&] { tanvo::Form_Load(program, commandLine); });
     // The main window is shown once its load has run, even when start-up

@@ -1,13 +1,9 @@
 #include "analysis/alpha_beta.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "analysis/fit_steps.h"
 #include "analysis/handstroke_gap.h"
-#include "analysis/hawkear.h"
-#include "app/program.h"
 #include "core/numbers.h"
-#include "display/blue_lines.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -17,68 +13,6 @@ namespace {
 int32_t Long(long long v) { return core::Checked<int32_t>(v); }
 
 }  // namespace
-
-bool SameBell(char a, char b)
-{
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-}
-
-void ClearFit(Program& p)
-{
-    // Row 0 is not the fit's: keep it through the fill.
-    FittedPosition rowZero[kMaxPlaces];
-    for (int place = 1; place <= kMaxPlaces; ++place) rowZero[place - 1] = p.FittedPositions(0, place);
-    p.FittedPositions.Fill({});
-    for (int place = 1; place <= kMaxPlaces; ++place) p.FittedPositions(0, place) = rowZero[place - 1];
-
-    for (long row = 1; row <= kMaxFittedRow; ++row)
-        for (int place = 1; place <= kMaxPlaces; ++place) p.CorrectedData(row, place) = {p.RingingData(row, place).bell, 0};
-}
-
-void MakeTimesRelative(Program& p)
-{
-    const int32_t first = p.DiagramMode ? 0 : p.RingingData(1, 1).time;
-    // A bell count the table cannot hold is walked over the places it has, so
-    // that it ends in the wrong-format message rather than past the table.
-    const int places = std::clamp<int>(p.NoOfBells, 1, kMaxPlaces);
-    int32_t count = 0;
-    long row = 1;
-    for (;; ++row) {
-        bool done = false;
-        for (int place = 1; place <= places && !done; ++place) {
-            BlowRecord& blow = p.RingingData(row, place);
-            blow.time = core::Sub(blow.time, first);
-            ++count;
-            done = count >= p.BlowCount;
-        }
-        if (done) break;
-    }
-    if (!p.DiagramMode) p.NoOfRows = static_cast<int16_t>(p.RingingData(row, 1).Empty() ? row - 1 : row);
-}
-
-void JudgeAgainstMethod(Program& p, long row, int bells)
-{
-    const double scale = p.AvGap;
-    for (int place = 1; place <= bells; ++place) {
-        p.CorrectedData(row, place) = {p.MethodRows(row, place),
-                                       core::CLng(p.CorrectedData(row, 1).time + (place - 1) * scale)};
-        const char struck = p.RingingData(row, place).bell;
-        for (int q = 1; q <= bells; ++q) {
-            if (SameBell(p.MethodRows(row, q), struck)) {
-                p.FittedPositions(row, place).ideal = kLeftMargin + core::CLng((q - 1) * scale);
-                break;
-            }
-        }
-    }
-}
-
-void EnableFitControls(Program& p)
-{
-    p.Form1.VScroll.SetEnabled(true);
-    p.Form1.HScroll.SetEnabled(true);
-    p.Form1.mnuSJ.SetEnabled(true);
-    p.Form1.mnuPrint.SetEnabled(true);
-}
 
 void Analyse(Program& p)
 {
@@ -197,38 +131,6 @@ void Analyse(Program& p)
     } catch (const std::exception& e) {
         p.MsgBox("Analyse Error: " + core::DescriptionOf(e));
     }
-}
-
-void mnuA_D_Click(Program& p)
-{
-    try {
-        if (p.DiagramMode) {
-            p.MsgBox("No striking errors for Diagrams!", forms::MsgButtons::OK, "");
-            return;
-        }
-        for (int bell = 1; bell <= p.NoOfBells; ++bell) p.ShowBellLine(bell) = false;
-        p.Form1.chkShading.SetEnabled(false);
-        p.StatsStartRow = 1;
-        if (p.NoOfRows > 1) {
-            RunChosenFit(p);
-            p.Form1.VScroll.SetValue(1);
-            p.Form1.HScroll.SetValue(4000);
-            p.DataReady = true;
-            DrawBlueLines(p);
-        } else if (!p.RecContinuous && !p.RecTouch) {
-            p.MsgBox("Too few rows to analyse", forms::MsgButtons::OK, "");
-        }
-    } catch (const std::exception& e) {
-        p.MsgBox("Analyse and Display menu Error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
-    }
-}
-
-void RunChosenFit(Program& p)
-{
-    if (p.SettingsDialog.optAB.Value())
-        Analyse(p);
-    else
-        PrepSFAnalyse(p);
 }
 
 }  // namespace tanvo

@@ -1,14 +1,12 @@
 #include "analysis/handstroke_gap.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "app/program.h"
+#include "analysis/stats_dialog.h"
 #include "core/numbers.h"
-#include "core/text.h"
-#include "data/sorting.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -21,12 +19,6 @@ bool RowComplete(const Program& p, int16_t row, int bells)
     return true;
 }
 
-// Rows in the statistics range; a 16-bit count like every row count.
-int16_t StatsRowCount(const Program& p)
-{
-    return core::Add<int16_t>(core::Sub<int16_t>(p.StatsEndRow, p.StatsStartRow), 1);
-}
-
 // Striking error of one blow: struck position less fitted position.
 long long StrikingError(const Program& p, long row, int place)
 {
@@ -34,16 +26,12 @@ long long StrikingError(const Program& p, long row, int place)
     return static_cast<long long>(fp.actual) - fp.ideal;
 }
 
-// A 32-bit float as the program writes it into a message: up to 7
-// significant digits, no trailing zeros.
-std::string SingleText(float v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(v));
-    return buffer;
-}
-
 }  // namespace
+
+int16_t StatsRowCount(const Program& p)
+{
+    return core::Add<int16_t>(core::Sub<int16_t>(p.StatsEndRow, p.StatsStartRow), 1);
+}
 
 void calcHG(Program& p)
 {
@@ -59,7 +47,7 @@ void calcHG(Program& p)
 
         int16_t rows;
         if (p.Form1.mnuSJ.Enabled()) {
-            if (core::UCase(p.StatsDialog.txtStatsTo.Text()) == "END") p.StatsEndRow = r;
+            if (StatsBoxIsEnd(p.StatsDialog.txtStatsTo)) p.StatsEndRow = r;
             rows = StatsRowCount(p);
         } else {
             p.StatsEndRow = r;
@@ -144,59 +132,6 @@ float CalcMeanAbsStriking(Program& p)
         return core::CSng(core::Divide(sum, count));
     } catch (const std::exception&) {
         return -1;
-    }
-}
-
-float CalcUnevenness(Program& p)
-{
-    const int n = p.NoOfBells;
-    mnuSort_Click(p);
-
-    const int16_t rows = StatsRowCount(p);
-    if (rows < 3) return 0;
-
-    // Counted in 32 bits: a peal of Major alone has 40,320 blows.
-    const int32_t blows = core::Mul<int32_t>(n, rows);
-    core::Table1<int32_t> t(1, blows);
-    long k = 1;
-    for (long row = p.StatsStartRow; row <= p.StatsEndRow; ++row)
-        for (int place = 1; place <= n; ++place) t(k++) = p.RingingData(row, place).time;
-
-    const float mean = core::CSng(core::Divide(static_cast<double>(p.AvHG) + t(blows) - t(1), blows));
-
-    // Intervals in place of times; the first blow is taken to follow a
-    // handstroke gap of the average size.
-    for (long i = blows; i >= 2; --i) t(i) = core::Sub(t(i), t(i - 1));
-    t(1) = core::CLng(p.AvHG);
-
-    float sum = 0;
-    for (long i = 1; i <= blows; ++i) {
-        const double d = t(i) - static_cast<double>(mean);
-        sum = core::CSng(sum + d * d / blows);
-    }
-    const double spread = std::sqrt(static_cast<double>(sum));
-
-    mnuRowSort_Click(p);
-    p.Form1.lblSorted.SetCaption(p.MethodName);
-    p.DoEvents();
-
-    // A whole pull of 2n intervals holds one handstroke gap.
-    const double hg = p.AvHG;
-    const double gap = p.AvGap;
-    const double pull = 2.0 * n;
-    const double u = (gap * (pull - 1) + hg) / pull;
-    const double expected = std::sqrt(((u - hg) * (u - hg) + (gap - u) * (gap - u) * (pull - 1)) / pull);
-    return core::CSng(spread - expected);
-}
-
-void mnuGapsSD_Click(Program& p)
-{
-    try {
-        calcHG(p);
-        const float unevenness = CalcUnevenness(p);
-        p.MsgBox("Gaps SD is " + SingleText(unevenness));
-    } catch (const std::exception& e) {
-        p.MsgBox("Gaps SD Error: " + core::DescriptionOf(e));
     }
 }
 

@@ -6,10 +6,10 @@ namespace tanvo {
 struct Program;
 
 void calcHG(Program& p);
+// Rows in the statistics range; a 16-bit count like every row count.
+int16_t StatsRowCount(const Program& p);
 float CalcRMSStriking(Program& p);
 float calcRMSStrikingForRow(Program& p, int16_t row);
-float CalcUnevenness(Program& p);
 float CalcMeanAbsStriking(Program& p);
-void mnuGapsSD_Click(Program& p);
 
 }  // namespace tanvo

@@ -1,10 +1,10 @@
 #include "analysis/hawkear.h"
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit_steps.h"
 #include "analysis/handstroke_gap.h"
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -4,7 +4,6 @@
 #include "forms/form.h"
 
 namespace tanvo {
-struct Program;
 
 class StatsDialogForm : public forms::Form {
 public:
@@ -16,11 +15,6 @@ public:
     forms::CommandButton OKButton{*this, "OKButton", "OK"};
     forms::CommandButton cmdQuit{*this, "cmdQuit", "Quit"};
 };
-
-void StatsDialog_OKButton_Click(Program& p);
-void StatsDialog_cmdQuit_Click(Program& p);
-void txtStatsFrom_Validate(Program& p, bool& cancel);
-void txtStatsTo_Validate(Program& p, bool& cancel);
 
 // A range box read as a row number: its leading number rounded halves to
 // even; beyond the 16-bit range is an overflow.

@@ -7,13 +7,12 @@
 
 #include "analysis/handstroke_gap.h"
 #include "analysis/stats_dialog.h"
-#include "app/program.h"
 #include "core/errors.h"
-#include "core/format.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "display/blue_lines.h"
+#include "data/ringing_data.h"
 #include "display/stats_graphics.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -42,31 +41,6 @@ bool BellsConsecutive(Program& p)
     for (int bell = 1; bell <= p.NoOfBells; ++bell)
         if (!seen[static_cast<size_t>(bell)]) return false;
     return true;
-}
-
-bool Quiet(const Program& p) { return p.RecContinuous || p.RecTouch || p.SJMode || p.PrintingStats; }
-
-std::string AlgorithmWord(Program& p) { return p.SettingsDialog.optAB.Value() ? "Alpha-beta" : "Hawkear"; }
-
-// Adds the bell's blows at one stroke (rows firstRow, firstRow + 2, ... up to
-// lastRow) to the sum of squares and the fault counts.
-void StrokePass(Program& p, uint8_t bell, int firstRow, int lastRow, int32_t& earlyFaults, int32_t& lateFaults,
-                int32_t& sumOfSquares, int32_t& blows)
-{
-    for (int row = firstRow; row <= lastRow; row += 2) {
-        for (int place = 1; place <= p.NoOfBells; ++place) {
-            if (BellNumber(p.RingingData(row, place).bell) != bell) continue;
-            const FittedPosition& fp = p.FittedPositions(row, place);
-            const int32_t e = core::Sub<int32_t>(fp.actual, fp.ideal);
-            sumOfSquares = core::Checked<int32_t>(static_cast<long long>(sumOfSquares) + static_cast<long long>(e) * e);
-            blows = core::Add<int32_t>(blows, 1);
-            const int32_t q = core::IntDiv<int32_t>(e, p.FaultThreshold);
-            if (q < 0) earlyFaults = core::Sub<int32_t>(earlyFaults, q);
-            else lateFaults = core::Add<int32_t>(lateFaults, q);
-            if (q != 0) p.FaultyBlows = core::Add<int32_t>(p.FaultyBlows, 1);
-            break;
-        }
-    }
 }
 
 }  // namespace
@@ -103,76 +77,76 @@ void mnuSJ_Click(Program& p)
     }
 }
 
-void calcStrikingErrors(Program& p, uint8_t bell)
+void StatsDialog_OKButton_Click(Program& p)
 {
-    try {
-        const std::string algorithm = AlgorithmWord(p);
-        calcHG(p);
-        if (!Quiet(p)) {
-            p.StatsDialog.Show(true);
-            p.StatsStartRow = StatsBoxRow(p.StatsDialog.txtStatsFrom);
-            p.StatsEndRow = StatsBoxIsEnd(p.StatsDialog.txtStatsTo) ? p.NoOfRows : StatsBoxRow(p.StatsDialog.txtStatsTo);
-        }
-        if (p.StatsEndRow < 4) {
-            p.MsgBox("Insufficient ringing data for calculations", forms::MsgButtons::OK, "Calculate Striking Errors");
-            return;
-        }
+    p.StatsDialog.Hide();
+    p.StatsCancelled = false;
+}
 
-        p.LateHandFaults = 0;
-        p.LateBackFaults = 0;
-        p.EarlyHandFaults = 0;
-        p.EarlyBackFaults = 0;
-        p.FaultyBlows = 0;
-        int32_t sumOfSquares = 0;
-        int32_t blows = 0;
-        StrokePass(p, bell, p.StatsStartRow, p.StatsEndRow - 1, p.EarlyHandFaults, p.LateHandFaults, sumOfSquares, blows);
-        StrokePass(p, bell, p.StatsStartRow + 1, p.StatsEndRow, p.EarlyBackFaults, p.LateBackFaults, sumOfSquares, blows);
-        p.BellRMS = blows == 0 ? 0.0f : core::CSng(std::sqrt(static_cast<double>(sumOfSquares) / blows));
+void StatsDialog_cmdQuit_Click(Program& p)
+{
+    p.StatsDialog.Hide();
+    // The diagram's retained drawing repaints itself once the dialog is gone.
+    p.StatsCancelled = true;
+}
 
-        StrikingErrorsFrame& f = p.Form1.Frame1;
-        f.frame.SetCaption("Striking for bell " + std::to_string(bell));
-        f.lblStrikingErrors.SetCaption("Analysis for rows " + std::to_string(p.StatsStartRow) + " to " +
-                                       std::to_string(p.StatsEndRow) + "\r\n" + "(Error threshold for a 'fault' is " +
-                                       std::to_string(p.FaultThreshold) + " ms)\r\n" + "(" + algorithm +
-                                       " analysis algorithm)\r\n" + "\r\n" + "RMS value of striking errors = " +
-                                       core::Format(p.BellRMS, "##0.0") + " ms");
+namespace {
 
-        const int rows = p.StatsEndRow - p.StatsStartRow + 1;
-        const int rmsHeight = BarTwips(kTwipsPerUnit * static_cast<double>(p.BellRMS));
-        PlaceBar(f.lblRMS, 3090 - rmsHeight, rmsHeight);
-        const int earlyHand = FaultBarTwips(p.EarlyHandFaults, rows);
-        const int earlyBack = FaultBarTwips(p.EarlyBackFaults, rows);
-        const int lateHand = FaultBarTwips(p.LateHandFaults, rows);
-        const int lateBack = FaultBarTwips(p.LateBackFaults, rows);
-        PlaceBar(f.lblEarlyHand, f.lblEarlyHand.Top(), earlyHand);
-        PlaceBar(f.lblEarlyBack, f.lblEarlyBack.Top(), earlyBack);
-        PlaceBar(f.lblLateHand, 1755 - lateHand, lateHand);
-        PlaceBar(f.lblLateBack, 1755 - lateBack, lateBack);
+// A rounded value that the whole-number check cannot hold gives no parity
+// message; the range checks that follow still refuse it.
+bool IsEvenRow(double value, double limit)
+{
+    double whole = core::RoundHalfEven(value);
+    if (!(std::fabs(whole) <= limit)) return false;
+    return std::fmod(whole, 2.0) == 0.0;
+}
 
-        if (!Quiet(p)) {
-            f.SetVisible(true);
-            f.cmdCloseFrame.SetFocus();
-            f.frame.ZOrder();
-            MainForm& m = p.Form1;
-            for (forms::MenuItem* menu : {&m.mnuSettings, &m.mnuEdit, &m.mnuTools, &m.mnuFile}) menu->SetEnabled(false);
-            m.Picture1.SetEnabled(false);
-            m.VScroll.SetEnabled(false);
-            m.chkShading.SetEnabled(false);
-        }
-    } catch (const std::exception& e) {
-        p.MsgBox("calcStrikingErrors Error: " + core::DescriptionOf(e));
+}  // namespace
+
+void txtStatsFrom_Validate(Program& p, bool& cancel)
+{
+    const double start = core::Val(p.StatsDialog.txtStatsFrom.Text());
+    if (IsEvenRow(start, 2147483647.0)) {
+        p.MsgBox("Start row must be odd value (i.e. handstroke)");
+        cancel = true;
+    }
+    if (start < 1) {
+        p.MsgBox("Start row must be 1 or more.");
+        cancel = true;
+    }
+    if (start > p.NoOfRows) {
+        p.MsgBox("Start row cannot be more than end row.");
+        cancel = true;
     }
 }
 
-void cmdCloseFrame_Click(Program& p)
+void txtStatsTo_Validate(Program& p, bool& cancel)
 {
-    MainForm& m = p.Form1;
-    m.Frame1.SetVisible(false);
-    for (forms::MenuItem* menu : {&m.mnuSettings, &m.mnuEdit, &m.mnuTools, &m.mnuFile}) menu->SetEnabled(true);
-    m.Picture1.SetEnabled(true);
-    m.VScroll.SetEnabled(true);
-    m.chkShading.SetEnabled(true);
-    DrawBlueLines(p);
+    const forms::TextBox& to = p.StatsDialog.txtStatsTo;
+    const double end = StatsBoxIsEnd(to) ? p.NoOfRows : core::RoundHalfEven(core::Val(to.Text()));
+    if (end > 0 && std::fabs(end) <= 32767.0 && std::fmod(end, 2.0) != 0.0) {
+        p.MsgBox("End row must be even value (i.e. backstroke)");
+        cancel = true;
+    }
+    if (end > p.NoOfRows) {
+        p.MsgBox("End row must be " + std::to_string(p.NoOfRows) + " or less.");
+        cancel = true;
+    }
+    if (core::Val(p.StatsDialog.txtStatsFrom.Text()) > end) {
+        p.MsgBox("End row must be greater than start row!");
+        cancel = true;
+    }
+}
+
+void WireStatsDialog(Program& p)
+{
+    StatsDialogForm& sd = p.StatsDialog;
+    sd.OKButton.Click = [&p] { StatsDialog_OKButton_Click(p); };
+    sd.cmdQuit.Click = [&p] { StatsDialog_cmdQuit_Click(p); };
+    // Closing the window is taken as Quit.
+    sd.Unload = [&p] { StatsDialog_cmdQuit_Click(p); };
+    sd.txtStatsFrom.Validate = [&p](bool& cancel) { txtStatsFrom_Validate(p, cancel); };
+    sd.txtStatsTo.Validate = [&p](bool& cancel) { txtStatsTo_Validate(p, cancel); };
 }
 
 }  // namespace tanvo

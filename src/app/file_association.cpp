@@ -1,7 +1,7 @@
 #include "app/file_association.h"
 
-#include "app/program.h"
 #include "core/errors.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -29,8 +29,10 @@ void mnuSetFileAss_Click(Program& p)
         r.extension = ".tnv";
         r.mimeType = "application/x-tanvo";
         r.description = "Tanvo data file";
-        r.iconPath = p.paths.In("tanvo.ico");
+        // A PNG: the desktop shows no Windows icon file.
+        r.iconPath = p.paths.In("tanvo.png");
         r.programName = kProgramTitle;
+        r.programFolder = p.paths.folder;
         CreateFileAssociation(p, r);
     } catch (const std::exception& e) {
         p.MsgBox("mnuSetFileAss error: " + core::DescriptionOf(e));

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/title.h"
 #include "forms/platform.h"
 
 namespace tanvo {
 
 MainForm::MainForm(forms::Platform& platform)
-    : forms::Form(platform, "Form1", "Tanvo4_6"),
+    : forms::Form(platform, "Form1", kProgramTitle),
       Picture1(*this, "Picture1", platform),
       Frame1(*this),
       frmstats(*this, platform)

@@ -3,12 +3,11 @@
 #include <iterator>
 #include <vector>
 
-#include "analysis/alpha_beta.h"
-#include "app/program.h"
+#include "analysis/fit.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "display/blue_lines.h"
 #include "files/tanvo_file.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -125,8 +124,7 @@ void OKButton_Click(Program& p)
         d.Hide();
 
         if (!p.RingingData(1, 1).Empty()) {
-            RunChosenFit(p);
-            DrawBlueLines(p);
+            FitAndDraw(p);
         }
     } catch (const std::exception& e) {
         p.MsgBox("Problem with Settings Dialog: " + core::DescriptionOf(e));
@@ -147,7 +145,7 @@ void cmdSaveSettings_Click(Program& p)
         add(d.txtErrorThresh.Text());
         add(d.txtTimeOut.Text());
         add(d.txtBellsInTower.Text());
-        add(d.optAB.Value() ? "AB" : "KA");
+        add(d.UsesAlphaBeta() ? "AB" : "KA");
         for (const BoxWords& w : kBoxWords) add((d.*w.box).Ticked() ? w.ticked : w.unticked);
         for (int i = 1; i <= kMaxPlaces; ++i) add(std::to_string(p.Form1.Timer1(i).Interval()));
         line += "\r\n";
@@ -160,12 +158,12 @@ void cmdSaveSettings_Click(Program& p)
     }
 }
 
-void chkBold_Click(Program& p) { p.Form1.Picture1.SetDrawWidth(p.SettingsDialog.chkBold.Ticked() ? 2 : 1); }
+void chkBold_Click(Program& p) { p.Form1.Picture1.SetDrawWidth(p.SettingsDialog.BoldLines() ? 2 : 1); }
 
 void chkMBI_Click(Program& p)
 {
     auto& d = p.SettingsDialog;
-    if (d.chkMBI.Ticked()) {
+    if (d.ChecksForMbi()) {
         d.chkTanvoMBI.SetEnabled(true);
     } else {
         d.chkTanvoMBI.SetEnabled(false);
@@ -175,7 +173,7 @@ void chkMBI_Click(Program& p)
 
 void chkSounds_Click(Program& p)
 {
-    if (p.SettingsDialog.chkSounds.Ticked()) p.SoundDialog.Show(true);
+    if (p.SettingsDialog.SoundsOn()) p.SoundDialog.Show(true);
 }
 
 void txtAlpha_Validate(Program& p, bool& cancel)
@@ -203,7 +201,7 @@ void txtTimeOut_Validate(Program& p, bool& cancel)
 void mnuSettings_Click(Program& p)
 {
     auto& d = p.SettingsDialog;
-    if (!d.chkMBI.Ticked()) {
+    if (!d.ChecksForMbi()) {
         d.chkTanvoMBI.SetTicked(false);
         d.chkTanvoMBI.SetEnabled(false);
     }

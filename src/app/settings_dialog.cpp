@@ -1,5 +1,7 @@
 #include "app/settings_dialog.h"
 
+#include "core/numbers.h"
+
 namespace tanvo {
 
 SettingsDialogForm::SettingsDialogForm(forms::Platform& platform)
@@ -49,5 +51,7 @@ SettingsDialogForm::SettingsDialogForm(forms::Platform& platform)
     CancelButton.SetCancel(true);
     cmdSaveSettings.Move(labelLeft + 2910, y, 1215, 375);
 }
+
+uint8_t SettingsDialogForm::BellsInTower() const { return core::CByte(core::Val(txtBellsInTower.Text())); }
 
 }  // namespace tanvo

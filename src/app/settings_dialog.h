@@ -1,5 +1,7 @@
 #pragma once
 // The settings dialog: its controls are the settings.
+#include <cstdint>
+
 #include "forms/form.h"
 
 namespace tanvo {
@@ -33,6 +35,18 @@ public:
     forms::CommandButton OKButton{*this, "OKButton", "OK"};
     forms::CommandButton CancelButton{*this, "CancelButton", "Cancel"};
     forms::CommandButton cmdSaveSettings{*this, "cmdSaveSettings", "Save"};
+
+    // The settings as the commands take them, read from the controls.
+    bool UsesAlphaBeta() const { return optAB.Value(); }
+    bool ShowsGraphics() const { return chkShowGraphics.Ticked(); }
+    bool BoldLines() const { return chkBold.Ticked(); }
+    bool SoundsOn() const { return chkSounds.Ticked(); }
+    // Each bell sounds after its sensor-to-strike delay.
+    bool DelaysOn() const { return chkDelay.Ticked(); }
+    bool ChecksForMbi() const { return chkMBI.Ticked(); }
+    bool ChecksForOwnBox() const { return chkTanvoMBI.Ticked(); }
+    // The box's leading number as a byte: beyond 255 is an overflow.
+    uint8_t BellsInTower() const;
 };
 
 }  // namespace tanvo

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "analysis/hawkear.h"
-#include "app/program.h"
 #include "app/settings.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "files/tanvo_file.h"
+#include "forms/printer.h"
+#include "program/program.h"
 #include "recording/interface.h"
 
 namespace tanvo {

@@ -1,14 +1,15 @@
 #include "app/wiring.h"
 
-#include "analysis/alpha_beta.h"
+#include "analysis/fit.h"
 #include "analysis/handstroke_gap.h"
-#include "analysis/stats_dialog.h"
+#include "analysis/striking_errors.h"
 #include "analysis/striking_judgments.h"
+#include "analysis/unevenness.h"
 #include "app/file_association.h"
-#include "app/program.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "data/editing.h"
+#include "data/ringing_data.h"
 #include "data/sorting.h"
 #include "display/blue_lines.h"
 #include "display/diagram_input.h"
@@ -18,9 +19,9 @@
 #include "files/tanvo_file.h"
 #include "methods/methods.h"
 #include "playback/bell_sounds.h"
-#include "playback/ring_dialog.h"
-#include "playback/sound_dialog.h"
+#include "playback/playback.h"
 #include "print/print.h"
+#include "program/program.h"
 #include "recording/interface.h"
 #include "recording/recording.h"
 #include "recording/sensor_tests.h"
@@ -35,9 +36,8 @@ void Bind(forms::MenuItem& item, Program& p, void (*handler)(Program&))
     item.Click = [&p, handler] { handler(p); };
 }
 
-}  // namespace
-
-void WireForms(Program& p)
+// The main window: its menus, keys, diagram, scroll bars, frames and timers.
+void WireMainForm(Program& p)
 {
     MainForm& f = p.Form1;
     Bind(f.mnuPrint, p, mnuPrint_Click);
@@ -90,23 +90,22 @@ void WireForms(Program& p)
     f.frmstats.frame.MouseDown = [&p](int button, int shift, float x, float y) { frmstats_MouseDown(p, button, shift, x, y); };
     for (int i = 1; i <= 12; ++i) f.Timer1(i).Tick = [&p, i] { Timer1_Timer(p, i); };
     f.tmrTestABell.Tick = [&p] { tmrTestABell_Timer(p); };
+}
 
-    StatsDialogForm& sd = p.StatsDialog;
-    sd.OKButton.Click = [&p] { StatsDialog_OKButton_Click(p); };
-    sd.cmdQuit.Click = [&p] { StatsDialog_cmdQuit_Click(p); };
-    // Closing the window is taken as Quit.
-    sd.Unload = [&p] { StatsDialog_cmdQuit_Click(p); };
-    sd.txtStatsFrom.Validate = [&p](bool& cancel) { txtStatsFrom_Validate(p, cancel); };
-    sd.txtStatsTo.Validate = [&p](bool& cancel) { txtStatsTo_Validate(p, cancel); };
-    p.FormStats.cmdOK.Click = [&p] { FormStats_cmdOK_Click(p); };
-    p.FormStats.Unload = [&p] { FormStats_Form_Unload(p); };
+}  // namespace
 
+void WireForms(Program& p)
+{
+    WireMainForm(p);
+    WireStatsDialog(p);
+    WireFormStats(p);
     WireSettingsDialog(p);
     WirePrintDialog(p);
     WireRecordingForms(p);
     WireSoundDialog(p);
     WireEditDialog(p);
     WireRingDialog(p);
+    WireSetMethodDialog(p);
 }
 
 }  // namespace tanvo

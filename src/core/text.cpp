@@ -31,6 +31,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+bool IsEndWord(std::string_view text) { return EqualsNoCase(text, "END"); }
+
 bool EndsWithNoCase(std::string_view s, std::string_view suffix)
 {
     return s.size() >= suffix.size() && EqualsNoCase(s.substr(s.size() - suffix.size()), suffix);

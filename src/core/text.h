@@ -8,6 +8,8 @@ namespace core {
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+// The word a row box takes for the last row: "END", in any case.
+bool IsEndWord(std::string_view text);
 bool EndsWithNoCase(std::string_view s, std::string_view suffix);
 // Position (1-based) of needle in s from start (1-based), ignoring case; 0 when absent.
 size_t InStrNoCase(std::string_view s, std::string_view needle, size_t start = 1);

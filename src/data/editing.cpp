@@ -6,11 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "analysis/alpha_beta.h"
-#include "app/program.h"
+#include "analysis/fit.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -278,6 +279,33 @@ void mnuDeleteTo_Click(Program& p)
     }
 }
 
+void mnuUndo_Click(Program& p)
+{
+    try {
+        p.BlowCount = 0;
+        int r = 1;
+        for (;;) {
+            for (int q = 1; q <= p.NoOfBells; ++q) {
+                p.RingingData(r, q) = p.UndoData(r, q);
+                p.BlowCount = core::Add<int32_t>(p.BlowCount, 1);
+            }
+            // The copy ends at its first row without a blow at place 1, or
+            // at the end of the table.
+            if (r == kMaxRingingRow || p.UndoData(r + 1, 1).Empty()) break;
+            ++r;
+        }
+        // An added blow may have begun a row past the copy's end: empty it, so
+        // the ringing ends where the copy does.
+        if (r < kMaxRingingRow)
+            for (int q = 1; q <= p.NoOfBells; ++q) p.RingingData(r + 1, q) = BlowRecord{};
+        p.NoOfRows = core::Checked<int16_t>(r);
+        p.Form1.mnuUndo.SetEnabled(false);
+        RefitAllAndDraw(p);
+    } catch (const std::exception& e) {
+        p.MsgBox("Undo error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+    }
+}
+
 void EditDialog_cmbChoosePos_Click(Program& p)
 {
     EditDialogForm& d = p.EditDialog;
@@ -390,10 +418,7 @@ void EditDialog_OKButton_Click(Program& p)
         }
 
         d.Hide();
-        p.StatsStartRow = 1;
-        p.StatsEndRow = p.NoOfRows;
-        RunChosenFit(p);
-        DrawBlueLines(p);
+        RefitAllAndDraw(p);
     } catch (const std::exception& e) {
         ReportError(p, "Edit error: ", e);
     }

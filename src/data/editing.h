@@ -1,5 +1,5 @@
 #pragma once
-// The Edit menu's checks and deletes, and the edit dialog's handlers.
+// The Edit menu's checks, deletes and Undo, and the edit dialog's handlers.
 namespace tanvo {
 struct Program;
 
@@ -7,6 +7,8 @@ void mnuCheckMissing_Click(Program& p);
 void mnuCheckDouble_Click(Program& p);
 void mnuDelete_Click(Program& p);
 void mnuDeleteTo_Click(Program& p);
+// Puts back the undo copy taken before the last destructive edit.
+void mnuUndo_Click(Program& p);
 
 // The edit dialog: the blow shown for a chosen position, OK (add or delete
 // one blow) and Cancel. The undo copy is taken by whoever opens the dialog.

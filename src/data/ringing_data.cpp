@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "analysis/alpha_beta.h"
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "display/blue_lines.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -52,14 +50,11 @@ std::string BellChar(const Program& p, int bell)
 
 void ClearData(Program& p)
 {
-    for (int r = 0; r <= kMaxFittedRow; ++r) {
-        p.PNList(r).clear();
-        for (int q = 1; q <= kMaxPlaces; ++q) {
-            p.RingingData(r, q) = BlowRecord{};
-            p.CorrectedData(r, q) = BlowRecord{};
-            p.MethodRows(r, q) = '\0';
-        }
-    }
+    // Every row: a shorter touch read after a long one keeps nothing of it.
+    p.PNList.Clear();
+    p.RingingData.Clear();
+    p.CorrectedData.Clear();
+    p.MethodRows.Clear();
     p.MethodKnown = false;
     p.HaveTouchInfo = false;
     p.NoOfRows = 0;
@@ -67,13 +62,9 @@ void ClearData(Program& p)
 
 void SaveData(Program& p)
 {
-    for (int r = 0; r <= kMaxFittedRow; ++r) {
-        p.SnapshotPNList(r) = p.PNList(r);
-        for (int q = 1; q <= kMaxPlaces; ++q) {
-            p.SnapshotRingingData(r, q) = p.RingingData(r, q);
-            p.SnapshotMethodRows(r, q) = p.MethodRows(r, q);
-        }
-    }
+    p.SnapshotPNList = p.PNList;
+    p.SnapshotRingingData = p.RingingData;
+    p.SnapshotMethodRows = p.MethodRows;
     p.SnapshotMethodKnown = p.MethodKnown;
     p.SnapshotNoOfRows = p.NoOfRows;
     p.SnapshotNoOfBells = p.NoOfBells;
@@ -83,13 +74,9 @@ void SaveData(Program& p)
 
 void RestoreData(Program& p)
 {
-    for (int r = 0; r <= kMaxFittedRow; ++r) {
-        p.PNList(r) = p.SnapshotPNList(r);
-        for (int q = 1; q <= kMaxPlaces; ++q) {
-            p.RingingData(r, q) = p.SnapshotRingingData(r, q);
-            p.MethodRows(r, q) = p.SnapshotMethodRows(r, q);
-        }
-    }
+    p.PNList = p.SnapshotPNList;
+    p.RingingData = p.SnapshotRingingData;
+    p.MethodRows = p.SnapshotMethodRows;
     p.MethodKnown = p.SnapshotMethodKnown;
     p.NoOfRows = p.SnapshotNoOfRows;
     p.NoOfBells = p.SnapshotNoOfBells;
@@ -99,42 +86,12 @@ void RestoreData(Program& p)
 
 void TakeUndoCopy(Program& p)
 {
-    for (int r = 1; r <= kMaxFittedRow; ++r)
+    for (long r = 1; r <= p.UndoData.UsedRows(); ++r)
         for (int q = 1; q <= kMaxPlaces; ++q) p.UndoData(r, q).bell = '\0';
     const int lastRow = std::min<int>(p.NoOfRows + 2, kMaxRingingRow);
     for (int r = 1; r <= lastRow; ++r)
         for (int q = 1; q <= p.NoOfBells; ++q) p.UndoData(r, q) = p.RingingData(r, q);
     p.Form1.mnuUndo.SetEnabled(true);
-}
-
-void mnuUndo_Click(Program& p)
-{
-    try {
-        p.BlowCount = 0;
-        int r = 1;
-        for (;;) {
-            for (int q = 1; q <= p.NoOfBells; ++q) {
-                p.RingingData(r, q) = p.UndoData(r, q);
-                p.BlowCount = core::Add<int32_t>(p.BlowCount, 1);
-            }
-            // The copy ends at its first row without a blow at place 1, or
-            // at the end of the table.
-            if (r == kMaxRingingRow || p.UndoData(r + 1, 1).Empty()) break;
-            ++r;
-        }
-        // An added blow may have begun a row past the copy's end: empty it, so
-        // the ringing ends where the copy does.
-        if (r < kMaxRingingRow)
-            for (int q = 1; q <= p.NoOfBells; ++q) p.RingingData(r + 1, q) = BlowRecord{};
-        p.NoOfRows = core::Checked<int16_t>(r);
-        p.Form1.mnuUndo.SetEnabled(false);
-        p.StatsStartRow = 1;
-        p.StatsEndRow = p.NoOfRows;
-        RunChosenFit(p);
-        DrawBlueLines(p);
-    } catch (const std::exception& e) {
-        p.MsgBox("Undo error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
-    }
 }
 
 }  // namespace tanvo

@@ -1,55 +1,12 @@
 #pragma once
-// The ringing as struck, the blow list of a recording, the undo copy, the
-// snapshot of the last complete touch, and the counts that describe them.
-#include <array>
+// Bell symbols, and the ringing as struck cleared, saved and restored.
 #include <cstdint>
 #include <string>
-
-#include "core/table.h"
+#include <string_view>
 
 namespace tanvo {
 
 struct Program;
-
-struct BlowRecord {
-    char bell = '\0';  // the bell symbol; NUL marks an empty place
-    int32_t time = 0;  // ms
-    bool Empty() const { return bell == '\0'; }
-    bool operator==(const BlowRecord&) const = default;
-};
-
-constexpr int kMaxRingingRow = 6502;
-constexpr int kMaxFittedRow = 6500;
-constexpr int kMaxPlaces = 12;
-constexpr int kDingArraySize = 72012;
-
-struct DataState {
-    core::Table2<BlowRecord> RingingData{0, kMaxRingingRow, 1, kMaxPlaces};
-    core::Table1<BlowRecord> DingArray{1, kDingArraySize};
-    core::Table2<BlowRecord> UndoData{1, kMaxRingingRow, 1, kMaxPlaces};
-
-    core::Table2<BlowRecord> SnapshotRingingData{0, kMaxRingingRow, 1, kMaxPlaces};
-    core::Table2<char> SnapshotMethodRows{0, kMaxFittedRow, 1, kMaxPlaces};
-    core::Table1<std::string> SnapshotPNList{0, kMaxFittedRow};
-    int16_t SnapshotNoOfRows = 0;
-    uint8_t SnapshotNoOfBells = 0;
-    bool SnapshotMethodKnown = false;
-    int32_t SnapshotBlowCount = 0;
-    int16_t SnapshotLargeChange = 0;
-
-    uint8_t NoOfBells = 0;
-    int16_t NoOfRows = 0;
-    int32_t BlowCount = 0;
-    uint8_t LowestBell = 0;
-    bool LowndesData = false;
-
-    // Stroke state while blows are dealt into rows.
-    bool RowParity = true;
-    core::Table1<bool> BellStroke{1, kMaxPlaces};
-    std::array<uint8_t, 2> NextPlaceCounters{1, 1};  // [0] backstroke, [1] handstroke
-    uint8_t& NextPlace(bool stroke) { return NextPlaceCounters[stroke ? 1 : 0]; }
-    bool BellMissing = false;
-};
 
 // Bell symbol to number: "1".."9" -> 1..9, "0"/"O" -> 10, "E" -> 11,
 // "T" -> 12, "," -> 100, anything else 0. Case is ignored.
@@ -62,7 +19,6 @@ char BellSymbol(const Program& p, int bell);  // '\0' for no bell
 void ClearData(Program& p);
 void SaveData(Program& p);
 void RestoreData(Program& p);
-void mnuUndo_Click(Program& p);
 // Copies the ringing into the undo copy before a destructive edit and enables Undo.
 void TakeUndoCopy(Program& p);
 

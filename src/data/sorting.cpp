@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
-#include "analysis/alpha_beta.h"
-#include "app/program.h"
+#include "analysis/fit.h"
 #include "core/numbers.h"
 #include "core/text.h"
-#include "display/blue_lines.h"
+#include "data/ringing_data.h"
 #include "files/tanvo_file.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -28,13 +29,6 @@ int HighestEarlyBell(const Program& p)
     return h;
 }
 
-int FilledPlaces(const Program& p, int row)
-{
-    int c = 0;
-    for (int q = 1; q <= p.NoOfBells; ++q)
-        if (!p.RingingData(row, q).Empty()) ++c;
-    return c;
-}
 
 // When the last two rows are both incomplete, the last row's records fill up
 // the row before it; a last row left with nothing is dropped.
@@ -61,6 +55,12 @@ void TidyLastRow(Program& p)
     } else {
         p.NoOfRows = static_cast<int16_t>(last - 1);
     }
+}
+
+[[noreturn]] void RaiseRowsRunOver(DealResult& result)
+{
+    result.rowsFull = true;
+    core::Raise(core::errSubscript, "the rows run past row " + std::to_string(kMaxRingingRow));
 }
 
 // The blows of rows 1 to `rows` of the ringing table, places 1 to n of each,
@@ -167,29 +167,15 @@ private:
     size_t size_;
 };
 
-// Dealing stops at the first empty entry, and the rows it reads from are
-// emptied first: a blow of those rows that the list does not reach would be
-// lost. After a time sort an empty place sits near the front, so that would
-// be almost the whole touch. Refuses, naming the place, before anything changes.
-void RefuseBlowsLeftOut(const Program& p, int32_t listed)
-{
-    const int n = p.NoOfBells;
-    const int after = p.NoOfRows + 1;
-    int32_t blows = 0;
-    for (int r = 1; r <= after; ++r)
-        for (int q = 1; q <= n; ++q)
-            if (!p.RingingData(r, q).Empty()) ++blows;
-    int32_t dealt = 0;
-    while (dealt < listed && !p.DingArray(dealt + 1).Empty()) ++dealt;
-    if (dealt >= blows) return;
-    const int row = dealt / n + 1, place = dealt % n + 1;
-    const std::string where = "Row " + std::to_string(row) + " has ";
-    const std::string what = dealt < listed ? "no blow at place " : "no time at place ";
-    core::Raise(core::errInvalidCall,
-                where + what + std::to_string(place) + ", so the blows after it cannot be dealt into rows");
-}
-
 }  // namespace
+
+int FilledPlaces(const Program& p, int row)
+{
+    int c = 0;
+    for (int q = 1; q <= p.NoOfBells; ++q)
+        if (!p.RingingData(row, q).Empty()) ++c;
+    return c;
+}
 
 // Time sort's neighbour swaps run over every place of rows 1 to last - 1
 // (empty places too), across into place 1 of the last row, then over places 1
@@ -238,15 +224,16 @@ void TimeSortBlows(Program& p)
     }
 }
 
-void RowSort(Program& p)
+DealResult DealBlows(Program& p)
 {
+    DealResult result;
+    int32_t i = 1;
     try {
         p.RowParity = true;
         p.NextPlace(true) = 1;
         p.NextPlace(false) = 1;
         for (int b = 1; b <= p.NoOfBells; ++b) p.BellStroke(b) = true;
         int16_t r = 1;
-        int32_t i = 1;
         for (;;) {
             // A list filled to its last entry ends there, as at an empty
             // entry: a recording that long is kept, not lost to an error.
@@ -255,8 +242,11 @@ void RowSort(Program& p)
             const int n = BellNumber(entry.bell);
             if (n == 0) break;
             const int b = n - p.LowestBell + 1;
+            if (b < 1 || b > kMaxPlaces) core::Raise(core::errSubscript);
             if (p.BellStroke(b) == p.RowParity) {
                 const int place = p.NextPlace(p.RowParity);
+                if (r > kMaxRingingRow) RaiseRowsRunOver(result);
+                result.highestRow = std::max<int>(result.highestRow, r);
                 p.RingingData(r, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
                 p.BellStroke(b) = !p.BellStroke(b);
@@ -269,6 +259,8 @@ void RowSort(Program& p)
                 }
             } else {
                 const int place = p.NextPlace(!p.RowParity);
+                if (r + 1 > kMaxRingingRow) RaiseRowsRunOver(result);
+                result.highestRow = std::max<int>(result.highestRow, r + 1);
                 p.RingingData(r + 1, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
                 p.NextPlace(!p.RowParity) = static_cast<uint8_t>(place + 1);
@@ -276,15 +268,27 @@ void RowSort(Program& p)
                     p.BellStroke(b) = !p.BellStroke(b);
                     continue;
                 }
-                if (!p.RecContinuous && !p.RecTouch)
-                    p.MsgBox("Too many blows in wrong row\nRow " + core::Str(r + 1), forms::MsgButtons::OK, "Bad leading");
                 p.NoOfRows = r;
-                return;
+                result.dealt = i - 1;
+                result.badLeadingRow = r + 1;
+                return result;
             }
         }
         p.NoOfRows = static_cast<int16_t>(r - 1);
     } catch (const std::exception& e) {
-        p.MsgBox("Error in RowSort subroutine: " + core::DescriptionOf(e));
+        result.error = core::DescriptionOf(e);
+    }
+    result.dealt = i - 1;
+    return result;
+}
+
+void RowSort(Program& p)
+{
+    const DealResult result = DealBlows(p);
+    if (!result.error.empty()) {
+        p.MsgBox("Error in RowSort subroutine: " + result.error);
+    } else if (result.badLeadingRow != 0 && !p.RecContinuous && !p.RecTouch) {
+        p.MsgBox("Too many blows in wrong row\nRow " + core::Str(result.badLeadingRow), forms::MsgButtons::OK, "Bad leading");
     }
 }
 
@@ -346,10 +350,7 @@ namespace {
 // Both sorts end alike: the whole range fitted again, drawn, and marked.
 void FitAndShowSorted(Program& p, const char* caption)
 {
-    p.StatsStartRow = 1;
-    p.StatsEndRow = p.NoOfRows;
-    RunChosenFit(p);
-    DrawBlueLines(p);
+    RefitAllAndDraw(p);
     p.Form1.lblSorted.SetCaption(caption);
     p.Form1.lblSorted.SetVisible(true);
 }
@@ -366,6 +367,23 @@ void mnuSort_Click(Program& p)
     }
 }
 
+namespace {
+
+// Why the deal stopped at a blow that it could not place.
+std::string WhyNotDealt(const DealResult& result, const BlowRecord& blow)
+{
+    const int n = BellNumber(blow.bell);
+    if (n < 1 || n > kMaxPlaces) {
+        const auto c = static_cast<unsigned char>(blow.bell);
+        return "its symbol " + (c >= ' ' && c < 127 ? "\"" + std::string(1, blow.bell) + "\"" : "of code " + std::to_string(c)) +
+               " is no bell";
+    }
+    if (result.badLeadingRow != 0) return "too many blows in wrong row";
+    return result.error;
+}
+
+}  // namespace
+
 void mnuRowSort_Click(Program& p)
 {
     try {
@@ -373,20 +391,49 @@ void mnuRowSort_Click(Program& p)
             p.MsgBox("Please Time-sort before attempting Row-sort");
             return;
         }
-        p.DingArray.Fill(BlowRecord{});
+        // Only the places that hold a blow are listed: an empty place (a
+        // missed blow, after a time sort at the front of the touch) would
+        // end the deal there and lose every blow after it. Blows left beyond
+        // the row after the last are listed too, so that none is dealt over.
+        p.DingArray.Clear();
         const int n = p.NoOfBells;
+        int after = std::min<int>(p.NoOfRows + 1, kMaxRingingRow);
+        for (int r = static_cast<int>(std::as_const(p.RingingData).UsedRows()); r > after; --r)
+            if (FilledPlaces(p, r) > 0) {
+                after = r;
+                break;
+            }
+        std::vector<std::pair<int, int>> from;  // row and place of each entry
+        std::vector<BlowRecord> before;         // the rows as they were, to put back
         int32_t k = 0;
-        for (int r = 1; r <= p.NoOfRows; ++r)
-            for (int q = 1; q <= n; ++q) p.DingArray(++k) = p.RingingData(r, q);
-        // The blows after the last row, up to the first place without a
-        // time; a row holds at most NoOfBells of them.
-        const int after = p.NoOfRows + 1;
-        for (int q = 1; q <= n && p.RingingData(after, q).time != 0; ++q) p.DingArray(++k) = p.RingingData(after, q);
-        RefuseBlowsLeftOut(p, k);
+        for (int r = 1; r <= after; ++r)
+            for (int q = 1; q <= n; ++q) {
+                const BlowRecord& blow = p.RingingData(r, q);
+                before.push_back(blow);
+                if (blow.Empty()) continue;
+                p.DingArray(++k) = blow;
+                from.emplace_back(r, q);
+            }
+        const int16_t rowsBefore = p.NoOfRows;
         for (int r = 1; r <= after; ++r)
             for (int q = 1; q <= n; ++q) p.RingingData(r, q) = BlowRecord{};
         p.LowestBell = 1;
-        RowSort(p);
+        const DealResult result = DealBlows(p);
+        if (result.dealt < k) {
+            for (int r = after + 1; r <= result.highestRow; ++r)
+                for (int q = 1; q <= n; ++q) p.RingingData(r, q) = BlowRecord{};
+            size_t i = 0;
+            for (int r = 1; r <= after; ++r)
+                for (int q = 1; q <= n; ++q) p.RingingData(r, q) = before[i++];
+            p.NoOfRows = rowsBefore;
+            const auto [row, place] = from[static_cast<size_t>(result.dealt)];
+            p.MsgBox("Row sort error: the blow at row " + std::to_string(row) + ", place " + std::to_string(place) +
+                     " cannot be dealt into a row (" + WhyNotDealt(result, p.DingArray(result.dealt + 1)) +
+                     "), so the rows are left as they were");
+            return;
+        }
+        if (result.badLeadingRow != 0)
+            p.MsgBox("Too many blows in wrong row\nRow " + core::Str(result.badLeadingRow), forms::MsgButtons::OK, "Bad leading");
         FitAndShowSorted(p, "Row-sorted");
     } catch (const std::exception& e) {
         p.MsgBox("Row sort error: " + core::DescriptionOf(e));

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/program.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -49,8 +50,28 @@ struct BellPoint {
     int16_t fitted = 0;
 };
 
+// A row the fit did not reach (the Hawkear filter stops at a pull it cannot
+// fit) keeps its positions at {0, 0}: it has nothing to draw through.
+bool RowFitted(const Program& p, int row)
+{
+    for (int q = 1; q <= p.NoOfBells; ++q) {
+        const FittedPosition& f = p.FittedPositions(row, q);
+        if (f.actual != 0 || f.ideal != 0) return true;
+    }
+    return false;
+}
+
+// Where a blow is printed as struck: its fitted table's x, or in a row
+// without a fit its distance from the row's first blow, from the margin.
+double StruckX(const Program& p, int row, int place)
+{
+    if (RowFitted(p, row)) return p.FittedPositions(row, place).actual;
+    return kLeftMargin + static_cast<double>(p.RingingData(row, place).time) - p.RingingData(row, 1).time;
+}
+
 BellPoint FindBell(const Program& p, int row, char symbol, uint8_t halfChar)
 {
+    if (!RowFitted(p, row)) return {};
     for (int q = 1; q <= p.NoOfBells; ++q) {
         if (Upper(p.RingingData(row, q).bell) != symbol) continue;
         const FittedPosition& f = p.FittedPositions(row, q);
@@ -127,7 +148,7 @@ void DrawBoxes(Program& p, int16_t v, int16_t k, const Marker& marker, double te
 
     for (int16_t i = start; i <= k; ++i) {
         int r = v + i;
-        double right = textWidthT + p.FittedPositions(r, n).actual;
+        double right = textWidthT + StruckX(p, r, n);
         int16_t top = BandTop(i, rh);
         int16_t bottom = BandTop(core::Add<int16_t>(i, 1), rh);
         char here = MarkLetter(p.PNList(r));
@@ -149,8 +170,9 @@ void DrawBoxes(Program& p, int16_t v, int16_t k, const Marker& marker, double te
     }
 }
 
-// A bell missing from a row (an incomplete last row) breaks its line there:
-// no segment into or out of that row and no shading for it.
+// A bell missing from a row (an incomplete last row), or a row without a
+// fit, breaks the line there: no segment into or out of that row and no
+// shading for it.
 void DrawBellLines(Program& p, int16_t v, int16_t k, uint8_t halfRow, uint8_t halfChar)
 {
     forms::PictureBox& pic = p.Form1.Picture1;
@@ -272,13 +294,14 @@ void ShowRowsText(Program& p, int16_t firstRow)
         pic.SetFontBold(false);
         pic.SetFontSize(p.DiagramFontSize);
 
-        for (int q = 1; q <= p.NoOfBells && !p.RingingData(r, q).Empty(); ++q) {
+        const bool fitted = RowFitted(p, r);
+        for (int q = 1; fitted && q <= p.NoOfBells && !p.RingingData(r, q).Empty(); ++q) {
             pic.SetCurrentX(p.FittedPositions(r, q).ideal);
             pic.SetDrawColor(kGreen);
             pic.Print(std::string(1, p.RingingData(r, q).bell), false);
         }
         for (int q = 1; q <= p.NoOfBells && !p.RingingData(r, q).Empty(); ++q) {
-            pic.SetCurrentX(p.FittedPositions(r, q).actual);
+            pic.SetCurrentX(StruckX(p, r, q));
             pic.SetDrawColor(forms::kBlack);
             pic.Print(std::string(1, p.RingingData(r, q).bell), false);
         }

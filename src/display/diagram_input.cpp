@@ -4,13 +4,14 @@
 #include <exception>
 #include <string>
 
-#include "analysis/striking_judgments.h"
-#include "app/program.h"
+#include "analysis/striking_errors.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "playback/playback.h"
+#include "program/program.h"
 #include "touch/calls.h"
 
 namespace tanvo {
@@ -24,6 +25,7 @@ enum Key : int {
     kDown = 40,
     kA = 65,
     kS = 83,
+    kPad0 = 96,
     kPad2 = 98,
     kPad3 = 99,
     kPad8 = 104,
@@ -262,9 +264,13 @@ void Form_KeyDown(Program& p, int16_t& keyCode, int16_t shift)
         // characters they would pass for bell letters ("e" for keypad 5,
         // "t" for F5), switching a second bell.
         if (code < 96) BellKey(p, code, shift, bellFound);
-        // The keypad's digits come as 96 to 105.
-        if (p.platform.NumLockOn()) BellKey(p, code - 48, shift, bellFound);
-        else KeypadScroll(p, code);
+        // The keypad's digits come as 96 to 105 and stand for "0" to "9".
+        // No other code is moved down: F6 less 48 would read as "E".
+        if (p.platform.NumLockOn()) {
+            if (code >= kPad0 && code <= kPad9) BellKey(p, code - 48, shift, bellFound);
+        } else {
+            KeypadScroll(p, code);
+        }
     } catch (const std::exception& e) {
         if (bellFound) p.MsgBox("Keyboard processing error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
     }

@@ -4,18 +4,18 @@
 #include <exception>
 #include <string>
 
+#include "analysis/fit.h"
 #include "analysis/handstroke_gap.h"
-#include "analysis/striking_judgments.h"
-#include "app/program.h"
+#include "analysis/striking_errors.h"
+#include "analysis/unevenness.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/numbers.h"
+#include "program/program.h"
 
 namespace tanvo {
 
 namespace {
-
-std::string AlgorithmWord(Program& p) { return p.SettingsDialog.optAB.Value() ? "Alpha-beta" : "Hawkear"; }
 
 // Where the row graph's zero line and scale lie in picStats.
 constexpr int kGraphZeroY = 2760;
@@ -113,11 +113,11 @@ void DrawStatsFrame(Program& p)
         s.lbl50.Move(s.lbl50.Left(), 2030, width, s.lbl50.Height());
 
         s.lblRMSGraph.SetCaption(std::string("RMS value of striking errors (ms) by bell ") +
-                                 (p.SettingsDialog.optAB.Value() ? "(alpha-beta filter)" : "(Hawkear filter)"));
+                                 (p.SettingsDialog.UsesAlphaBeta() ? "(alpha-beta filter)" : "(Hawkear filter)"));
         s.lblFaultsGraph.SetCaption("Faults per 100 rows (" + p.SettingsDialog.txtErrorThresh.Text() + "ms threshold)");
         s.frame.SetCaption("Bell statistics for rows " + std::to_string(p.StatsStartRow) + " to " +
                            std::to_string(p.StatsEndRow));
-        if (p.SettingsDialog.chkShowGraphics.Ticked() && !p.PrintingStats) s.frame.SetVisible(true);
+        if (p.SettingsDialog.ShowsGraphics() && !p.PrintingStats) s.frame.SetVisible(true);
         s.frame.SetEnabled(true);
     } catch (const std::exception& e) {
         p.MsgBox("DrawStatsFrame Error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
@@ -128,7 +128,7 @@ void DrawErrorVRowPicture(Program& p)
 {
     try {
         forms::PictureBox& pic = p.Form1.frmstats.picStats;
-        if (p.SettingsDialog.chkShowGraphics.Ticked()) pic.Move(516, 6950, pic.Width(), pic.Height());
+        if (p.SettingsDialog.ShowsGraphics()) pic.Move(516, 6950, pic.Width(), pic.Height());
         else pic.Move(680, 6250, pic.Width(), pic.Height());
         pic.SetVisible(true);
         pic.Cls();
@@ -239,5 +239,11 @@ void FormStats_cmdOK_Click(Program& p)
 }
 
 void FormStats_Form_Unload(Program& p) { FormStats_cmdOK_Click(p); }
+
+void WireFormStats(Program& p)
+{
+    p.FormStats.cmdOK.Click = [&p] { FormStats_cmdOK_Click(p); };
+    p.FormStats.Unload = [&p] { FormStats_Form_Unload(p); };
+}
 
 }  // namespace tanvo

@@ -9,6 +9,7 @@ void DrawStatsForm(Program& p);
 void frmstats_MouseDown(Program& p, int button, int shift, float x, float y);
 void FormStats_cmdOK_Click(Program& p);
 void FormStats_Form_Unload(Program& p);
+void WireFormStats(Program& p);
 
 // Rows between the row graph's labels: the first of 1, 2, 5, 10, 20, 50, ...
 // that gives fewer than 20 labels over the range.

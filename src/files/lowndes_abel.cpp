@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <deque>
 
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "files/tanvo_file.h"
 #include "files/text_lines.h"
+#include "program/program.h"
 
 namespace tanvo {
 

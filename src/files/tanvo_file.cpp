@@ -10,13 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/alpha_beta.h"
-#include "app/program.h"
+#include "analysis/fit.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "methods/methods.h"
+#include "program/program.h"
+#include "recording/protocols.h"
 #include "touch/touch_files.h"
 
 namespace tanvo {
@@ -24,8 +26,6 @@ namespace tanvo {
 namespace {
 
 constexpr int kRecordSize = 5;
-constexpr int32_t kWrapSpan = 16777216;  // a 24-bit millisecond clock
-constexpr int32_t kWrapThreshold = 16770000;
 
 const char* const kTanvoFilter = "Tanvo files (*.tnv)|*.tnv";
 
@@ -286,7 +286,7 @@ int PlaceRingingRecords(Program& p, const std::vector<uint8_t>& bytes)
             int32_t d;
             std::memcpy(&d, record + 1, sizeof d);
             d = static_cast<int32_t>(le32toh(static_cast<uint32_t>(d)));
-            if (static_cast<int64_t>(previous) - d > kWrapThreshold && previous > kWrapThreshold) wrapped = true;
+            if (InterfaceBoxProtocol::Wrapped(previous, d)) wrapped = true;
             if (!row) {
                 if (r > kMaxRingingRow) {
                     p.BlowCount += placed;
@@ -294,7 +294,7 @@ int PlaceRingingRecords(Program& p, const std::vector<uint8_t>& bytes)
                 }
                 row = p.RingingData.Row(r);
             }
-            row[q - 1] = BlowRecord{static_cast<char>(record[0]), wrapped ? core::Add<int32_t>(kWrapSpan, d) : d};
+            row[q - 1] = BlowRecord{static_cast<char>(record[0]), wrapped ? core::Add<int32_t>(InterfaceBoxProtocol::kCounterSpan, d) : d};
             previous = d;
             ++placed;
             ++q;

@@ -1,13 +1,18 @@
 #include "forms/control.h"
 
 #include "core/errors.h"
-#include "forms/form.h"
 
 namespace forms {
 
-Control::Control(Form& owner, std::string name, ControlKind kind) : owner_(owner), name_(std::move(name)), kind_(kind)
+Control::Control(ControlSet& owner, std::string name, ControlKind kind) : owner_(owner), name_(std::move(name)), kind_(kind)
 {
     owner.Register(*this);
+}
+
+bool ControlSet::ValidateActive()
+{
+    if (active_ && active_->Kind() == ControlKind::TextBox) return static_cast<TextBox*>(active_)->RunValidate();
+    return true;
 }
 
 void Control::Changed()
@@ -76,7 +81,7 @@ void Control::ZOrder()
     if (view_) view_->Raise(*this);
 }
 
-Label::Label(Form& owner, std::string name, std::string caption)
+Label::Label(ControlSet& owner, std::string name, std::string caption)
     : Control(owner, std::move(name), ControlKind::Label), caption_(std::move(caption))
 {
 }
@@ -105,7 +110,7 @@ void Label::SetBorder(bool b)
     Changed();
 }
 
-TextBox::TextBox(Form& owner, std::string name, std::string text)
+TextBox::TextBox(ControlSet& owner, std::string name, std::string text)
     : Control(owner, std::move(name), ControlKind::TextBox), text_(std::move(text))
 {
 }
@@ -137,7 +142,7 @@ bool TextBox::RunValidate()
     return !cancel;
 }
 
-CheckBox::CheckBox(Form& owner, std::string name, std::string caption)
+CheckBox::CheckBox(ControlSet& owner, std::string name, std::string caption)
     : Control(owner, std::move(name), ControlKind::CheckBox), caption_(std::move(caption))
 {
 }
@@ -157,7 +162,7 @@ void CheckBox::SetValue(int v)
     if (Click) Click();
 }
 
-OptionButton::OptionButton(Form& owner, std::string name, std::string caption)
+OptionButton::OptionButton(ControlSet& owner, std::string name, std::string caption)
     : Control(owner, std::move(name), ControlKind::OptionButton), caption_(std::move(caption))
 {
 }
@@ -173,7 +178,7 @@ void OptionButton::SetValue(bool v)
     if (v == value_) return;
     value_ = v;
     if (v) {
-        for (Control* c : Owner().Controls()) {
+        for (Control* c : OwnerSet().Controls()) {
             if (c != this && c->Kind() == ControlKind::OptionButton && c->Container() == Container()) {
                 auto* o = static_cast<OptionButton*>(c);
                 if (o->value_) {
@@ -232,7 +237,7 @@ void ListControl::SetListIndex(int index)
     if (Click) Click();
 }
 
-ComboBox::ComboBox(Form& owner, std::string name, ComboStyle style)
+ComboBox::ComboBox(ControlSet& owner, std::string name, ComboStyle style)
     : ListControl(owner, std::move(name), ControlKind::ComboBox), style_(style)
 {
 }
@@ -260,9 +265,9 @@ void ComboBox::OnIndexChosen()
     text_ = listIndex_ >= 0 ? items_[static_cast<size_t>(listIndex_)] : std::string();
 }
 
-ListBox::ListBox(Form& owner, std::string name) : ListControl(owner, std::move(name), ControlKind::ListBox) {}
+ListBox::ListBox(ControlSet& owner, std::string name) : ListControl(owner, std::move(name), ControlKind::ListBox) {}
 
-CommandButton::CommandButton(Form& owner, std::string name, std::string caption)
+CommandButton::CommandButton(ControlSet& owner, std::string name, std::string caption)
     : Control(owner, std::move(name), ControlKind::CommandButton), caption_(std::move(caption))
 {
 }
@@ -276,11 +281,11 @@ void CommandButton::SetCaption(std::string c)
 void CommandButton::Press()
 {
     if (!Enabled() || !Visible()) return;
-    if (Owner().ActiveControl() != this && !Owner().ValidateActive()) return;
+    if (OwnerSet().ActiveControl() != this && !OwnerSet().ValidateActive()) return;
     if (Click) Click();
 }
 
-Frame::Frame(Form& owner, std::string name, std::string caption)
+Frame::Frame(ControlSet& owner, std::string name, std::string caption)
     : Control(owner, std::move(name), ControlKind::Frame), caption_(std::move(caption))
 {
 }
@@ -291,7 +296,7 @@ void Frame::SetCaption(std::string c)
     Changed();
 }
 
-ScrollBar::ScrollBar(Form& owner, std::string name, Orientation orientation)
+ScrollBar::ScrollBar(ControlSet& owner, std::string name, Orientation orientation)
     : Control(owner, std::move(name), ControlKind::ScrollBar), orientation_(orientation)
 {
 }
@@ -362,7 +367,7 @@ void ScrollBar::UserChange(int v)
     if (Change) Change();
 }
 
-Timer::Timer(Form& owner, std::string name) : Control(owner, std::move(name), ControlKind::Timer)
+Timer::Timer(ControlSet& owner, std::string name) : Control(owner, std::move(name), ControlKind::Timer)
 {
     SetEnabled(false);
     SetVisible(false);

@@ -14,6 +14,30 @@ namespace forms {
 class Form;
 class Control;
 
+// What a control needs of the form it is on: the form's controls and the
+// one that has the focus. Every form is one.
+class ControlSet {
+public:
+    ControlSet(const ControlSet&) = delete;
+    ControlSet& operator=(const ControlSet&) = delete;
+
+    // Controls in creation order.
+    const std::vector<Control*>& Controls() const { return controls_; }
+    void Register(Control& c) { controls_.push_back(&c); }
+    Control* ActiveControl() const { return active_; }
+    void SetActiveControl(Control* c) { active_ = c; }
+    // Runs the active control's validation; false keeps the focus there.
+    bool ValidateActive();
+
+protected:
+    ControlSet() = default;
+    ~ControlSet() = default;
+
+private:
+    std::vector<Control*> controls_;
+    Control* active_ = nullptr;
+};
+
 class ControlView {
 public:
     virtual ~ControlView() = default;
@@ -28,14 +52,15 @@ enum class Alignment { Left, Right, Center };
 
 class Control {
 public:
-    Control(Form& owner, std::string name, ControlKind kind);
+    Control(ControlSet& owner, std::string name, ControlKind kind);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
 
     const std::string& Name() const { return name_; }
     ControlKind Kind() const { return kind_; }
-    Form& Owner() const { return owner_; }
+    // The form (defined with Form).
+    Form& Owner() const;
 
     // Geometry in twips, relative to the container (a frame or the form).
     int Left() const { return left_; }
@@ -78,9 +103,10 @@ public:
 protected:
     void Changed();
     virtual void Moved() {}
+    ControlSet& OwnerSet() const { return owner_; }
 
 private:
-    Form& owner_;
+    ControlSet& owner_;
     std::string name_;
     ControlKind kind_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -97,7 +123,7 @@ private:
 
 class Label : public Control {
 public:
-    Label(Form& owner, std::string name, std::string caption = {});
+    Label(ControlSet& owner, std::string name, std::string caption = {});
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string c);
     Alignment GetAlignment() const { return alignment_; }
@@ -117,7 +143,7 @@ private:
 
 class TextBox : public Control {
 public:
-    TextBox(Form& owner, std::string name, std::string text = {});
+    TextBox(ControlSet& owner, std::string name, std::string text = {});
     const std::string& Text() const { return text_; }
     // Setting the text from code runs Change when it differs.
     void SetText(std::string t);
@@ -143,7 +169,7 @@ private:
 
 class CheckBox : public Control {
 public:
-    CheckBox(Form& owner, std::string name, std::string caption = {});
+    CheckBox(ControlSet& owner, std::string name, std::string caption = {});
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string c);
     // 0 unticked, 1 ticked. Setting a new value runs Click, from code too.
@@ -163,7 +189,7 @@ private:
 
 class OptionButton : public Control {
 public:
-    OptionButton(Form& owner, std::string name, std::string caption = {});
+    OptionButton(ControlSet& owner, std::string name, std::string caption = {});
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string c);
     bool Value() const { return value_; }
@@ -202,7 +228,7 @@ enum class ComboStyle { DropDownCombo, SimpleCombo, DropDownList };
 
 class ComboBox : public ListControl {
 public:
-    ComboBox(Form& owner, std::string name, ComboStyle style = ComboStyle::DropDownCombo);
+    ComboBox(ControlSet& owner, std::string name, ComboStyle style = ComboStyle::DropDownCombo);
     ComboStyle Style() const { return style_; }
     const std::string& Text() const { return text_; }
     // The edit text; runs Change when it differs.
@@ -220,14 +246,14 @@ private:
 
 class ListBox : public ListControl {
 public:
-    ListBox(Form& owner, std::string name);
+    ListBox(ControlSet& owner, std::string name);
     std::string Text() const { return listIndex_ >= 0 ? items_[static_cast<size_t>(listIndex_)] : std::string(); }
     std::function<void(int button, int shift, float x, float y)> MouseDown;
 };
 
 class CommandButton : public Control {
 public:
-    CommandButton(Form& owner, std::string name, std::string caption = {});
+    CommandButton(ControlSet& owner, std::string name, std::string caption = {});
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string c);
     bool IsDefault() const { return default_; }
@@ -247,7 +273,7 @@ private:
 
 class Frame : public Control {
 public:
-    Frame(Form& owner, std::string name, std::string caption = {});
+    Frame(ControlSet& owner, std::string name, std::string caption = {});
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string c);
     std::function<void(int button, int shift, float x, float y)> MouseDown;
@@ -260,7 +286,7 @@ enum class Orientation { Horizontal, Vertical };
 
 class ScrollBar : public Control {
 public:
-    ScrollBar(Form& owner, std::string name, Orientation orientation);
+    ScrollBar(ControlSet& owner, std::string name, Orientation orientation);
     Orientation GetOrientation() const { return orientation_; }
     int Min() const { return min_; }
     int Max() const { return max_; }
@@ -289,7 +315,7 @@ private:
 
 class Timer : public Control {
 public:
-    Timer(Form& owner, std::string name);
+    Timer(ControlSet& owner, std::string name);
     int Interval() const { return interval_; }
     void SetInterval(int ms);
     // Enabled (inherited) starts and stops it; Timer runs after each Interval.

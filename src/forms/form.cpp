@@ -60,15 +60,9 @@ void Form::UserClose()
 
 Control* Form::Find(const std::string& name) const
 {
-    for (Control* c : controls_)
+    for (Control* c : Controls())
         if (c->Name() == name) return c;
     return nullptr;
-}
-
-bool Form::ValidateActive()
-{
-    if (active_ && active_->Kind() == ControlKind::TextBox) return static_cast<TextBox*>(active_)->RunValidate();
-    return true;
 }
 
 }  // namespace forms

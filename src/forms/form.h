@@ -25,11 +25,9 @@ public:
 enum class BorderStyle { Sizable, FixedSingle, FixedDialog, FixedToolWindow };
 enum class StartPosition { Manual, CenterOwner, CenterScreen };
 
-class Form {
+class Form : public ControlSet {
 public:
     Form(Platform& platform, std::string name, std::string caption);
-    Form(const Form&) = delete;
-    Form& operator=(const Form&) = delete;
     virtual ~Form() = default;
 
     const std::string& Name() const { return name_; }
@@ -70,16 +68,10 @@ public:
     // The user closed the window: runs QueryUnload/Unload, then hides.
     void UserClose();
 
-    // Controls in creation order; menus in menu-bar order.
-    const std::vector<Control*>& Controls() const { return controls_; }
+    // Menus in menu-bar order.
     const std::vector<MenuItem*>& MenuBar() const { return menuBar_; }
     void AddMenu(MenuItem& menu) { menuBar_.push_back(&menu); }
     Control* Find(const std::string& name) const;
-
-    Control* ActiveControl() const { return active_; }
-    void SetActiveControl(Control* c) { active_ = c; }
-    // Runs the active control's validation; false keeps the focus there.
-    bool ValidateActive();
 
     // Events (key codes and shift masks as the program's handlers take them).
     std::function<void(int16_t& keyCode, int16_t shift)> KeyDown;
@@ -89,7 +81,6 @@ public:
 
     void SetView(FormView* v) { view_ = v; }
     FormView* View() const { return view_; }
-    void Register(Control& c) { controls_.push_back(&c); }
 
 private:
     void Changed();
@@ -100,10 +91,10 @@ private:
     bool maxButton_ = true, minButton_ = true, showInTaskbar_ = true, keyPreview_ = false;
     StartPosition start_ = StartPosition::Manual;
     bool visible_ = false, modal_ = false;
-    std::vector<Control*> controls_;
     std::vector<MenuItem*> menuBar_;
-    Control* active_ = nullptr;
     FormView* view_ = nullptr;
 };
+
+inline Form& Control::Owner() const { return static_cast<Form&>(owner_); }
 
 }  // namespace forms

@@ -97,7 +97,7 @@ void DrawingSurface::Print(const std::string& text, bool endLine)
     Drawn();
 }
 
-PictureBox::PictureBox(Form& owner, std::string name, const TextMeasurer& measurer)
+PictureBox::PictureBox(ControlSet& owner, std::string name, const TextMeasurer& measurer)
     : Control(owner, std::move(name), ControlKind::PictureBox), DrawingSurface(measurer)
 {
     SetBackColor(kWhite);

@@ -93,7 +93,7 @@ protected:
 
 class PictureBox : public Control, public DrawingSurface {
 public:
-    PictureBox(Form& owner, std::string name, const TextMeasurer& measurer);
+    PictureBox(ControlSet& owner, std::string name, const TextMeasurer& measurer);
     bool AutoRedraw() const { return autoRedraw_; }
     void SetAutoRedraw(bool a) { autoRedraw_ = a; }
 

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "forms/form.h"
 #include "forms/picture_box.h"
-#include "forms/printer.h"
 #include "forms/serial_port.h"
 #include "forms/sound_control.h"
 
 namespace forms {
+
+class Form;
+class Printer;
 
 enum class MsgButtons { OK, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
@@ -55,8 +56,11 @@ struct FileTypeRegistration {
     std::string extension;    // ".tnv"
     std::string mimeType;     // the type's name, "application/x-..."
     std::string description;  // shown for the type
-    std::string iconPath;
+    std::string iconPath;     // drawn there by the registration
     std::string programName;  // shown for the program
+    // The folder whose copy of the program opens the files (the running
+    // program's file name in it); empty: the running program itself.
+    std::string programFolder;
 };
 // How a registration ended: done, a folder that cannot be made, or a file
 // or a desktop database that cannot be written.

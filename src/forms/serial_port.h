@@ -36,6 +36,9 @@ public:
     // platform's millisecond clock, of the first byte the last Input()
     // returned. Nothing when it does not stamp (the caller reads the clock).
     virtual std::optional<uint32_t> LastInputArrival() const { return std::nullopt; }
+    // Bytes dropped since the last call because the input queue was full
+    // (a device sending far faster than a bell interface does).
+    virtual int64_t TakeOverrun() { return 0; }
 };
 
 // "COM<n>" means /dev/ttyS<n-1>; a text beginning with "/" is a device path;

@@ -1,12 +1,24 @@
 #pragma once
-// Method state reset, setting a method, diagrams and detection.
+// The method commands: Set method..., Diagrams... and Auto-detect method,
+// and the set-method dialog's handlers.
+#include "methods/row_generation.h"
+
 namespace tanvo {
 struct Program;
 
-// Forgets the method and touch.
-void SetSettings(Program& p);
-void mnuDetectMethod_Click(Program& p);
 void mnuSetMethod_Click(Program& p);
 void mnuDiagrams_Click(Program& p);
+void mnuDetectMethod_Click(Program& p);
+
+// The set-method dialog's Done, also run as a procedure by detection and
+// touch discovery once they have filled the dialog's boxes.
+void cmdDoneMethodChoose_Click(Program& p);
+void cmbNoOfChBells_Click(Program& p);
+void txtMethodSearch_KeyPress(Program& p, int16_t& keyAscii);
+void lstChooseMethod_MouseDown(Program& p);
+void ChkStartRounds_Click(Program& p);
+void cmdQuitMethodChoose_Click(Program& p);
+void cmdQuitDiagrams_Click(Program& p);
+void WireSetMethodDialog(Program& p);
 
 }  // namespace tanvo

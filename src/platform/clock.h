@@ -1,5 +1,6 @@
 #pragma once
-// The program's millisecond clock: monotonic, wrapping as a 32-bit count.
+// The program's millisecond clock: monotonic, counted from the program's start,
+// wrapping as a 32-bit count.
 // The platform's TimeGetTime and the serial port's arrival stamps share it.
 #include <cstdint>
 

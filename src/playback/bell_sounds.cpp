@@ -2,15 +2,15 @@
 
 #include <exception>
 
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "program/program.h"
 
 namespace tanvo {
 
 void SoundBell(Program& p, int bell)
 {
-    int bellsInTower = core::CByte(core::Val(p.SettingsDialog.txtBellsInTower.Text()));
+    int bellsInTower = p.SettingsDialog.BellsInTower();
     int sound = bell + 12 - bellsInTower;
     bool hand = p.SoundStroke(bell);
     int32_t index = hand ? p.HandSounds(sound) : p.BackSounds(sound);
@@ -38,6 +38,23 @@ void Timer1_Timer(Program& p, int index)
         return;
     }
     p.Form1.Timer1(index).SetEnabled(false);
+}
+
+void cmdChooseSound_Click(Program& p)
+{
+    SoundDialogForm& d = p.SoundDialog;
+    const char* stem = d.optRingDing.Value() ? "ding" : d.optRingXyl.Value() ? "xylo" : "dong";
+    try {
+        LoadSoundSet(p, stem);
+    } catch (const std::exception& e) {
+        p.MsgBox("Problem loading bell sounds: " + core::DescriptionOf(e));
+    }
+    d.Hide();
+}
+
+void WireSoundDialog(Program& p)
+{
+    p.SoundDialog.cmdChooseSound.Click = [&p] { cmdChooseSound_Click(p); };
 }
 
 }  // namespace tanvo

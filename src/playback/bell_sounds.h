@@ -15,4 +15,8 @@ void LoadSoundSet(Program& p, const std::string& stem);
 // Tick of bell timer i: sounds bell i after its sensor-to-strike delay.
 void Timer1_Timer(Program& p, int index);
 
+// The sound-choice dialog's "Done": loads the chosen set and hides the dialog.
+void cmdChooseSound_Click(Program& p);
+void WireSoundDialog(Program& p);
+
 }  // namespace tanvo

@@ -3,11 +3,12 @@
 #include <exception>
 #include <string>
 
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "playback/bell_sounds.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -199,6 +200,103 @@ void RingRows(Program& p, int16_t fromRow)
     pic.SetFontBold(false);
     SetControlsEnabled(p, true);
     DrawBlueLines(p);
+}
+
+namespace {
+
+// Row numbers are read by their leading number; an empty box reads 0.
+double RowIn(const forms::TextBox& box) { return core::Val(box.Text()); }
+
+void EnableRowBoxes(RingDialogForm& d, bool on)
+{
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&d.txtFromRow, &d.lblFromRow, &d.txtToRow, &d.lblToRow})
+        c->SetEnabled(on);
+}
+
+// The last row shown on the diagram.
+double LastShownRow(const Program& p) { return static_cast<double>(p.Form1.VScroll.Value()) + p.RowsOnScreen; }
+
+}  // namespace
+
+void RingDialog_Form_Load(Program& p) { RingDialog_Form_Activate(p); }
+
+void RingDialog_Form_Activate(Program& p)
+{
+    RingDialogForm& d = p.RingDialog;
+    d.chkRepeat.SetValue(0);
+    EnableRowBoxes(d, false);
+}
+
+void chkRepeat_Click(Program& p)
+{
+    RingDialogForm& d = p.RingDialog;
+    const bool ticked = d.chkRepeat.Ticked();
+    EnableRowBoxes(d, ticked);
+    if (ticked && !d.txtFromRow.Text().empty()) d.txtToRow.SetText(d.txtFromRow.Text());
+}
+
+void HScroll1_Change(Program& p)
+{
+    RingDialogForm& d = p.RingDialog;
+    d.lblTimeStretch.SetCaption("Time Stretch = " + std::to_string(d.HScroll1.Value()) + "%");
+}
+
+void HScroll1_Scroll(Program& p) { HScroll1_Change(p); }
+
+void txtFromRow_Validate(Program& p, bool& cancel)
+{
+    const double row = RowIn(p.RingDialog.txtFromRow);
+    if (row < p.Form1.VScroll.Value() || row > LastShownRow(p)) {
+        p.MsgBox("Start row must be on screen", forms::MsgButtons::OK, "Ring start row problem");
+        cancel = true;
+    }
+}
+
+void txtToRow_Validate(Program& p, bool& cancel)
+{
+    RingDialogForm& d = p.RingDialog;
+    const double to = RowIn(d.txtToRow);
+    if (to > LastShownRow(p)) {
+        p.MsgBox("Finish row must be on screen", forms::MsgButtons::OK, "Ring finish row problem");
+        cancel = true;
+    } else if (RowIn(d.txtFromRow) > to) {
+        p.MsgBox("Finish row must be later than start row", forms::MsgButtons::OK, "Ring row problem");
+        cancel = true;
+    }
+}
+
+void cmdPlay_Click(Program& p)
+{
+    RingDialogForm& d = p.RingDialog;
+    if (d.chkRepeat.Ticked() && RowIn(d.txtFromRow) > RowIn(d.txtToRow)) {
+        p.MsgBox("Finish row must be later than start row", forms::MsgButtons::OK, "Ring row problem");
+        d.txtFromRow.SetFocus();
+        return;
+    }
+    d.Hide();
+}
+
+void cmdCancel_Click(Program& p)
+{
+    p.RingCancelled = true;
+    p.RingDialog.Hide();
+}
+
+void RingDialog_Form_Unload(Program& p) { p.RingCancelled = true; }
+
+void WireRingDialog(Program& p)
+{
+    RingDialogForm& d = p.RingDialog;
+    d.Activate = [&p] { RingDialog_Form_Activate(p); };
+    d.Unload = [&p] { RingDialog_Form_Unload(p); };
+    d.chkRepeat.Click = [&p] { chkRepeat_Click(p); };
+    d.HScroll1.Change = [&p] { HScroll1_Change(p); };
+    d.HScroll1.Scroll = [&p] { HScroll1_Scroll(p); };
+    d.txtFromRow.Validate = [&p](bool& cancel) { txtFromRow_Validate(p, cancel); };
+    d.txtToRow.Validate = [&p](bool& cancel) { txtToRow_Validate(p, cancel); };
+    d.cmdPlay.Click = [&p] { cmdPlay_Click(p); };
+    d.cmdCancel.Click = [&p] { cmdCancel_Click(p); };
+    RingDialog_Form_Load(p);
 }
 
 }  // namespace tanvo

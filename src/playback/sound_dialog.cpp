@@ -1,11 +1,5 @@
 #include "playback/sound_dialog.h"
 
-#include <exception>
-
-#include "app/program.h"
-#include "core/errors.h"
-#include "playback/bell_sounds.h"
-
 namespace tanvo {
 
 SoundDialogForm::SoundDialogForm(forms::Platform& platform) : forms::Form(platform, "SoundDialog", "Choose Sound")
@@ -22,23 +16,6 @@ SoundDialogForm::SoundDialogForm(forms::Platform& platform) : forms::Form(platfo
     optRingDong.SetValue(true);
     cmdChooseSound.Move(1000, 1680, 1215, 375);
     cmdChooseSound.SetDefault(true);
-}
-
-void cmdChooseSound_Click(Program& p)
-{
-    SoundDialogForm& d = p.SoundDialog;
-    const char* stem = d.optRingDing.Value() ? "ding" : d.optRingXyl.Value() ? "xylo" : "dong";
-    try {
-        LoadSoundSet(p, stem);
-    } catch (const std::exception& e) {
-        p.MsgBox("Problem loading bell sounds: " + core::DescriptionOf(e));
-    }
-    d.Hide();
-}
-
-void WireSoundDialog(Program& p)
-{
-    p.SoundDialog.cmdChooseSound.Click = [&p] { cmdChooseSound_Click(p); };
 }
 
 }  // namespace tanvo

@@ -3,7 +3,6 @@
 #include "forms/form.h"
 
 namespace tanvo {
-struct Program;
 
 class SoundDialogForm : public forms::Form {
 public:
@@ -13,9 +12,5 @@ public:
     forms::OptionButton optRingXyl{*this, "optRingXyl", "  Xylophone:"};
     forms::CommandButton cmdChooseSound{*this, "cmdChooseSound", "Done"};
 };
-
-// "Done": loads the chosen set and hides the dialog.
-void cmdChooseSound_Click(Program& p);
-void WireSoundDialog(Program& p);
 
 }  // namespace tanvo

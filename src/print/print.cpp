@@ -4,13 +4,15 @@
 #include <string>
 
 #include "analysis/handstroke_gap.h"
-#include "analysis/striking_judgments.h"
-#include "app/program.h"
+#include "analysis/striking_errors.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "display/stats_graphics.h"
+#include "forms/printer.h"
+#include "program/program.h"
 
 namespace tanvo {
 
@@ -84,7 +86,7 @@ void PrintSummaryPage(Program& p, forms::Printer& pr)
 {
     const int16_t s0 = p.StatsStartRow, e0 = p.StatsEndRow;
     p.PrintingStats = true;
-    const std::string algorithm = p.SettingsDialog.optAB.Value() ? "Alpha-Beta" : "Hawkear";
+    const std::string algorithm = p.SettingsDialog.UsesAlphaBeta() ? "Alpha-Beta" : "Hawkear";
     const int t = PrintHeader(p, pr);
     auto& frame = p.Form1.Frame1;
 
@@ -324,7 +326,7 @@ namespace {
 
 double Number(const forms::TextBox& box) { return core::Val(box.Text()); }
 
-bool IsEnd(const forms::TextBox& box) { return core::UCase(box.Text()) == "END"; }
+bool IsEnd(const forms::TextBox& box) { return core::IsEndWord(box.Text()); }
 
 // Whole leads from `start` that fit in a page of rows.
 int16_t LeadsInPage(int start, int16_t leadLength)

@@ -1,15 +1,18 @@
 #include "recording/interface.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <vector>
 
-#include "app/program.h"
 #include "app/settings.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "playback/bell_sounds.h"
+#include "program/program.h"
+#include "recording/box_stream.h"
 #include "recording/protocols.h"
 
 namespace tanvo {
@@ -43,6 +46,17 @@ std::optional<uint8_t> ComNumber(const std::string& text)
     return core::CByte(core::Val(text.substr(3)));
 }
 
+// A failure that ends the sensor wait for good. A bell recording reports it
+// itself, once it knows what it kept of the touch.
+void ReportWaitFailure(Program& p, const std::string& message)
+{
+    p.SensorWaitFailed = true;
+    if (p.RecTouch || p.RecContinuous)
+        p.SensorProblem = message;
+    else
+        p.MsgBox(message, forms::MsgButtons::OK, "");
+}
+
 void FailCheck(Program& p, const std::string& message)
 {
     p.MsgBox(message, forms::MsgButtons::OK, "");
@@ -63,9 +77,57 @@ void ProbeOwnBox(Program& p, const std::string& portText)
     }
 }
 
+// The own box's next blow. The stream takes from the port only the few
+// bytes it decides on; bytes beyond a message wait for the next call. The rest of a
+// message is on its way (4 bytes take 17 ms at 2400 baud): what has not come
+// within a second is decided on as it stands. Escape ends the wait at once.
+std::optional<BoxBlow> TakeBoxMessage(Program& p, forms::SerialPort& port)
+{
+    BoxStreamState& s = p.BoxStream;
+    std::optional<uint32_t> partialSince;
+    for (;;) {
+        for (int waiting = port.InBufferCount();; waiting = port.InBufferCount()) {
+            if (waiting > 0 && s.pending.size() < kBoxLookahead) {
+                port.SetInputLen(static_cast<int>(std::min<size_t>(kBoxLookahead - s.pending.size(), static_cast<size_t>(waiting))));
+                const std::vector<uint8_t> bytes = port.Input();
+                PushBoxBytes(s, bytes, port.LastInputArrival().value_or(p.platform.TimeGetTime()));
+                continue;
+            }
+            const BoxTake take = TakeBoxBlow(s, false);
+            if (take.blow) return take.blow;
+            if (waiting <= 0) break;
+        }
+        if (s.pending.empty()) return std::nullopt;
+        const uint32_t now = p.platform.TimeGetTime();
+        if (!partialSince) partialSince = now;
+        else if (static_cast<uint32_t>(now - *partialSince) > 1000) return TakeBoxBlow(s, true).blow;
+        p.DoEvents();
+        if (!p.Running || !PortOpen(p)) return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::string PortLabel(const std::string& portText) { return portText; }
+
+void ReportDroppedInput(Program& p)
+{
+    const int32_t box = p.BoxStream.dropped;
+    const int64_t overrun = p.InputOverrun;
+    p.BoxStream.dropped = 0;
+    p.InputOverrun = 0;
+    std::string text;
+    if (box > 0)
+        text = std::to_string(box) + (box == 1 ? " byte" : " bytes") +
+               " from the Tanvo interface box made no whole blow message and " + (box == 1 ? "was" : "were") + " dropped.";
+    if (overrun > 0) {
+        if (!text.empty()) text += "\n";
+        text += "The COM port received far more than a bell interface sends: " + std::to_string(overrun) +
+                (overrun == 1 ? " byte" : " bytes") + " that did not fit its input queue " + (overrun == 1 ? "was" : "were") +
+                " dropped.";
+    }
+    if (!text.empty()) p.MsgBox(text, forms::MsgButtons::OK, "");
+}
 
 std::optional<uint8_t> Probe(Program& p, uint8_t byte)
 {
@@ -91,17 +153,29 @@ void CheckInterfaceBox(Program& p)
         return;
     }
     forms::SerialPort& port = Port(p);
-    port.ClearInput();
-    port.SetInputLen(1);
-    if (p.TanvoIFB) {
-        if (!Probe(p, InterfaceBoxProtocol::kProbe)) FailCheck(p, "Problem with Tanvo IFB");
-    } else if (!p.SettingsDialog.chkMBI.Ticked()) {
+    ResetBoxStream(p.BoxStream);
+    p.InputOverrun = 0;
+    port.TakeOverrun();
+    try {
+        bool failed = false;
         port.ClearInput();
-        return;
-    } else if (!Probe(p, MbiProtocol::kProbe)) {
-        FailCheck(p, "Problem with interface box");
+        port.SetInputLen(1);
+        if (p.TanvoIFB) {
+            failed = !Probe(p, InterfaceBoxProtocol::kProbe);
+            if (failed) FailCheck(p, "Problem with Tanvo IFB");
+        } else if (p.SettingsDialog.ChecksForMbi()) {
+            failed = !Probe(p, MbiProtocol::kProbe);
+            if (failed) FailCheck(p, "Problem with interface box");
+        }
+        port.ClearInput();
+        // A device that has gone (an adaptor pulled out) is found here, also
+        // without a probe, before the recording waits on it.
+        if (!failed) port.InBufferCount();
+    } catch (const std::exception& e) {
+        if (core::ErrorNumberOf(e) != core::errSerialRead) throw;
+        FailCheck(p, "Problem reading input from COM port\nCheck that the bell interface is plugged in and that "
+                     "Settings names the port it is on (" + PortLabel(port.PortName()) + ").");
     }
-    port.ClearInput();
 }
 
 void CheckCOMPorts(Program& p)
@@ -147,7 +221,7 @@ void CheckCOMPorts(Program& p)
                     list.SetText(name);
                     found = true;
                 }
-                if (p.SettingsDialog.chkTanvoMBI.Ticked()) ProbeOwnBox(p, name);
+                if (p.SettingsDialog.ChecksForOwnBox()) ProbeOwnBox(p, name);
             }
             port.Close();
         }
@@ -234,7 +308,7 @@ void StartupProbe(Program& p)
     port.SetInputLen(1);
     if (Probe(p, MbiProtocol::kProbe) == MbiProtocol::kReply)
         p.MsgBox("Interface found on " + PortLabel(name), forms::MsgButtons::OK, "");
-    if (p.SettingsDialog.chkTanvoMBI.Ticked()) ProbeOwnBox(p, name);
+    if (p.SettingsDialog.ChecksForOwnBox()) ProbeOwnBox(p, name);
 }
 
 uint8_t WaitSensor(Program& p)
@@ -243,61 +317,44 @@ uint8_t WaitSensor(Program& p)
     try {
         // The tower's number of bells, read here so that a value beyond a
         // byte is this wait's error (the sound rule reads it again).
-        core::CByte(core::Val(p.SettingsDialog.txtBellsInTower.Text()));
+        p.SettingsDialog.BellsInTower();
         uint32_t start = p.platform.TimeGetTime();
         p.DoEvents();
         std::vector<uint8_t> message;
         std::optional<uint32_t> arrival;
+        int32_t boxTime = 0;
         for (;;) {
             p.DoEvents();
             if (!PortOpen(p)) {
-                p.SensorWaitFailed = true;
-                p.MsgBox("No COM port open for bell interface.\nUse Settings menu to choose one.", forms::MsgButtons::OK, "");
+                ReportWaitFailure(p, "No COM port open for bell interface.\nUse Settings menu to choose one.");
                 return 0;
             }
             forms::SerialPort& port = *p.MSComm1;
-            // The count is not limited to a byte: a buffer that filled while
-            // the program was busy holds good blows, taken one per call.
-            int waiting = port.InBufferCount();
+            p.InputOverrun += port.TakeOverrun();
             bell = 0;
+            bool nothingWaiting;
             if (p.TanvoIFB) {
-                port.SetInputLen(InterfaceBoxProtocol::kMessageLength);
-                if (waiting >= 1 && waiting < InterfaceBoxProtocol::kMessageLength) {
-                    // The rest of a message is on its way (4 bytes take 17 ms
-                    // at 2400 baud). Bytes that never complete a message are
-                    // dropped after a second, so the box's stream falls back
-                    // into step; Escape ends the wait at once.
-                    const uint32_t partialSince = p.platform.TimeGetTime();
-                    while (waiting < InterfaceBoxProtocol::kMessageLength) {
-                        p.DoEvents();
-                        if (!p.Running) break;
-                        if (!PortOpen(p)) break;
-                        waiting = port.InBufferCount();
-                        if (waiting < InterfaceBoxProtocol::kMessageLength &&
-                            static_cast<uint32_t>(p.platform.TimeGetTime() - partialSince) > 1000) {
-                            port.SetInputLen(waiting);
-                            port.Input();
-                            port.SetInputLen(InterfaceBoxProtocol::kMessageLength);
-                            waiting = 0;
-                            break;
-                        }
-                    }
-                    if (!PortOpen(p)) continue;  // reported at the top of the loop
+                const std::optional<BoxBlow> blow = TakeBoxMessage(p, port);
+                if (!PortOpen(p)) continue;  // reported at the top of the loop
+                if (blow) {
+                    bell = BellNumber(blow->symbol);
+                    boxTime = blow->time;
                 }
-                if (waiting >= InterfaceBoxProtocol::kMessageLength) {
-                    message = port.Input();
-                    if (message.size() == static_cast<size_t>(InterfaceBoxProtocol::kMessageLength))
-                        bell = BellNumber(static_cast<char>(message[0]));
-                }
+                nothingWaiting = !blow && p.BoxStream.pending.empty();
             } else {
+                // The count is not limited to a byte: a buffer that filled
+                // while the program was busy holds good blows, taken one per
+                // call.
+                const int waiting = port.InBufferCount();
                 port.SetInputLen(MbiProtocol::kMessageLength);
                 if (waiting > 0) {
                     message = port.Input();
                     arrival = port.LastInputArrival();
                     if (!message.empty()) bell = BellNumber(static_cast<char>(message[0]));
                 }
+                nothingWaiting = waiting == 0;
             }
-            if (waiting == 0) {
+            if (nothingWaiting) {
                 if (p.BlowSeen && p.Recording) {
                     if (static_cast<int64_t>(static_cast<uint32_t>(p.platform.TimeGetTime() - start)) > p.TimeOutMs) {
                         p.Recording = false;
@@ -316,12 +373,12 @@ uint8_t WaitSensor(Program& p)
         }
         if (bell == 0) return 0;
         if (p.TanvoIFB)
-            p.BlowTime = InterfaceBoxProtocol::MessageTime(message.data());
+            p.BlowTime = boxTime;
         else
             p.BlowTime = static_cast<int32_t>(arrival ? *arrival : p.platform.TimeGetTime());
 
-        if (!p.SettingsDialog.chkSounds.Ticked()) return bell;
-        if (p.SettingsDialog.chkDelay.Ticked()) {
+        if (!p.SettingsDialog.SoundsOn()) return bell;
+        if (p.SettingsDialog.DelaysOn()) {
             p.Form1.Timer1(bell).SetEnabled(true);
             return bell;
         }
@@ -329,8 +386,7 @@ uint8_t WaitSensor(Program& p)
         return bell;
     } catch (const std::exception& e) {
         if (core::ErrorNumberOf(e) == core::errSerialRead) {
-            p.SensorWaitFailed = true;
-            p.MsgBox(kReadProblem, forms::MsgButtons::OK, "");
+            ReportWaitFailure(p, kReadProblem);
             return 0;
         }
         // An error before any byte was taken would come back at every call.

@@ -15,6 +15,11 @@ uint8_t WaitSensor(Program& p);
 void mnuTestIface_Click(Program& p);
 void mnuTestIFB_Click(Program& p);
 
+// Says once, at the end of a recording or test, what input was dropped since
+// the interface check: bytes of the own box's line that made no message,
+// and bytes beyond the port's queue.
+void ReportDroppedInput(Program& p);
+
 // Sends one probe byte on the open port, waits 50 ms without yielding and
 // takes one byte: the reply, or nothing when the device stayed silent.
 std::optional<uint8_t> Probe(Program& p, uint8_t byte);

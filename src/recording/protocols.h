@@ -25,6 +25,14 @@ struct InterfaceBoxProtocol {
     static constexpr int kMessageLength = 4;
     static constexpr int32_t kCounterSpan = 1 << 24;  // the counter wraps here
 
+    // A drop from near the counter's top to near its bottom is one wrap: the
+    // times from there on are counted on from kCounterSpan.
+    static bool Wrapped(int32_t previous, int32_t received)
+    {
+        constexpr int64_t kNearTheTop = 16770000;
+        return previous > kNearTheTop && int64_t{previous} - received > kNearTheTop;
+    }
+
     // Time of a blow message (bytes 1 to 3 of the four).
     static int32_t MessageTime(const uint8_t* message)
     {

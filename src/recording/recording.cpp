@@ -1,28 +1,27 @@
 #include "recording/recording.h"
 
 #include <exception>
+#include <filesystem>
 #include <string>
 
-#include "analysis/alpha_beta.h"
-#include "app/program.h"
+#include "analysis/fit.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "data/ringing_data.h"
 #include "data/sorting.h"
 #include "display/blue_lines.h"
 #include "display/stats_graphics.h"
 #include "files/tanvo_file.h"
 #include "methods/methods.h"
+#include "program/program.h"
 #include "recording/interface.h"
 #include "recording/protocols.h"
+#include "recording/touch_clock.h"
 
 namespace tanvo {
 
 namespace {
-
-// The own box's counter wraps at 2^24 ms; a drop from near the top to
-// near the bottom is one wrap.
-constexpr int64_t kWrapThreshold = 16770000;
 
 void SetStatus(Program& p, const std::string& caption, forms::Color color, double size)
 {
@@ -69,6 +68,94 @@ void AnalyseTouch(Program& p, bool takeSnapshot)
     DrawStatsForm(p);
 }
 
+// A touch that ended out of the ordinary (the port gone, the blow list
+// full) is kept on disk whatever its length: the raw blow list when nothing
+// else was saved for it (too short for the automatic save, or too few bells).
+void SaveUnusualTouch(Program& p, int32_t blows, const std::string& nameBefore)
+{
+    if (blows == 0 || p.DataFileName != nameBefore) return;
+    if (!p.SensorWaitFailed && blows < kDingArraySize) return;
+    p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
+    SaveDingArray(p);
+}
+
+bool Saved(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Deals a touch just recorded into rows, as DetermineNoOfBells and RowSort
+// do. A touch longer than the rows hold keeps the rows that fit, and its raw
+// blow list is saved with every blow: gives that list's path.
+std::string SortTouch(Program& p)
+{
+    DetermineNoOfBells(p);
+    const DealResult result = DealBlows(p);
+    if (!result.rowsFull) {
+        // While recording only an error is said, not bad leading.
+        if (!result.error.empty()) p.MsgBox("Error in RowSort subroutine: " + result.error);
+        return "";
+    }
+    int rows = 0;
+    while (rows < kMaxRingingRow && FilledPlaces(p, rows + 1) == p.NoOfBells) ++rows;
+    p.NoOfRows = static_cast<int16_t>(rows);
+    // The blows held are those the table holds, which the fit walks.
+    int32_t held = 0;
+    for (int r = 1; r <= kMaxRingingRow; ++r) held += FilledPlaces(p, r);
+    p.BlowCount = held;
+    p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
+    SaveDingArray(p);
+    return Saved(p.DataFileName) ? p.DataFileName : "";
+}
+
+// What a touch longer than the blow list or the rows kept where; empty for
+// any other touch. `rows` are the rows it was dealt into.
+std::string LongTouchNotice(Program& p, int32_t blows, int rows, const std::string& rawList)
+{
+    std::string text;
+    if (blows == kDingArraySize)
+        text = "The blow list is full at " + std::to_string(blows) + " blows: the recording stopped there.";
+    const bool saved = Saved(p.DataFileName) && p.DataFileName != rawList;
+    if (!rawList.empty()) {
+        if (!text.empty()) text += "\n";
+        text += "The touch is longer than the rows hold: rows 1 to " + std::to_string(rows) + " (" +
+                std::to_string(rows * p.NoOfBells) + " blows) are shown" + (saved ? " and saved as " + p.DataFileName : "") +
+                "; all " + std::to_string(blows) + " blows are saved as " + rawList + ".";
+    } else if (!text.empty()) {
+        text += Saved(p.DataFileName) ? "\nThe touch is saved as " + p.DataFileName + "." : "\nThe touch could not be saved.";
+    }
+    return text;
+}
+
+// One message for a touch the port cut short: the wait's problem, then what
+// became of the touch.
+void ReportCutTouch(Program& p, int32_t blows, bool kept)
+{
+    if (!p.SensorWaitFailed) return;
+    std::string text = p.SensorProblem;
+    p.SensorProblem.clear();
+    if (blows == 0) {
+        text += "\nNo blow of this touch had come: nothing was recorded.";
+    } else {
+        std::error_code ec;
+        const bool saved = std::filesystem::is_regular_file(p.DataFileName, ec);
+        text += "\nThe touch so far (" + std::to_string(blows) + " blows) was ";
+        if (saved)
+            text += std::string(kept ? "kept and " : "") + "saved as " + p.DataFileName;
+        else
+            text += kept ? "kept, but could not be saved" : "lost: it could not be saved";
+    }
+    p.MsgBox(text, forms::MsgButtons::OK, "");
+}
+
+void AddNotice(std::string& notices, const std::string& notice)
+{
+    if (notice.empty()) return;
+    if (!notices.empty()) notices += "\n";
+    notices += notice;
+}
+
 // Start of both bell recordings: the view cleared and locked.
 void BeginBellRecording(Program& p)
 {
@@ -83,6 +170,28 @@ void BeginBellRecording(Program& p)
     p.Recording = true;
     p.DiagramMode = false;
     p.SensorWaitFailed = false;
+    p.SensorProblem.clear();
+}
+
+// A key's time: the clock's, kept across its 2^31 crossing as the bell
+// recordings keep theirs. The keys before the crossing are in rows 1 to the
+// row after the current one.
+int32_t KeyTime(Program& p, int32_t received)
+{
+    if (p.BlowCount > 1 && !p.KbdClockCrossed && ClockCrossed(p.KbdLastKeyTime, received)) {
+        p.KbdClockCrossed = true;
+        for (int r = 1; r <= p.CurrentRow + 1; ++r)
+            for (int q = 1; q <= p.NoOfBells; ++q)
+                if (!p.RingingData(r, q).Empty()) p.RingingData(r, q).time = AcrossTheCrossing(p.RingingData(r, q).time);
+    }
+    p.KbdLastKeyTime = received;
+    return p.KbdClockCrossed ? AcrossTheCrossing(received) : received;
+}
+
+// After a failed interface check the diagram that was there comes back.
+void ShowDiagramAgain(Program& p)
+{
+    if (p.DataReady) DrawBlueLines(p);
 }
 
 void EndKeyboardRecording(Program& p)
@@ -121,18 +230,32 @@ void RecordBlows(Program& p)
     p.DingArray.Fill(BlowRecord{});
 
     uint8_t bell = WaitSensor(p);
-    if (!p.Running || p.SensorWaitFailed) return;
+    if (!p.Running) return;
+    // The port went before the first blow: a touch with no blows, not the
+    // count of whatever was loaded before.
+    if (p.SensorWaitFailed) {
+        p.BlowCount = 0;
+        return;
+    }
 
     int32_t count = 0;
     int32_t previous = 0;  // time of the last blow as received
     bool wrapped = false;
+    bool crossed = false;
     // Results without a bell symbol (none, or a comma) are not stored: an
-    // empty entry would end the sorting of the touch there.
+    // empty entry would end the sorting of the touch there. The own box's
+    // times are its 24-bit counter, the Multi Bell Interface's the program's
+    // clock: each has its own discontinuity to undo.
     auto store = [&](int32_t received) {
-        if (count > 0 && previous > kWrapThreshold && int64_t{previous} - received > kWrapThreshold) wrapped = true;
+        if (count > 0 && p.TanvoIFB && InterfaceBoxProtocol::Wrapped(previous, received)) wrapped = true;
+        if (count > 0 && !p.TanvoIFB && !crossed && ClockCrossed(previous, received)) {
+            crossed = true;
+            for (int32_t i = 1; i <= count; ++i) p.DingArray(i).time = AcrossTheCrossing(p.DingArray(i).time);
+        }
         previous = received;
         ++count;
         int64_t time = wrapped ? int64_t{received} + InterfaceBoxProtocol::kCounterSpan : received;
+        if (crossed) time = AcrossTheCrossing(received);
         p.DingArray(count) = BlowRecord{BellSymbol(p, bell), static_cast<int32_t>(time)};
     };
     if (BellSymbol(p, bell) != '\0') store(p.BlowTime);
@@ -163,6 +286,7 @@ void mnuRecB_Click(Program& p)
             EnableMainMenus(p, true);
             ShowDiagramControls(p, true);
             p.RecTouch = false;
+            ShowDiagramAgain(p);
             return;
         }
         p.Running = true;
@@ -170,9 +294,11 @@ void mnuRecB_Click(Program& p)
         SetStatus(p, "Waiting...", forms::RGB(0, 0, 255), 14);
         p.BlowSeen = false;
         RecordBlows(p);
+        const int32_t blows = p.BlowCount;
+        const std::string nameBefore = p.DataFileName;
         if (p.Running) {
-            DetermineNoOfBells(p);
-            RowSort(p);
+            const std::string rawList = SortTouch(p);
+            const int rows = p.NoOfRows;
             if (p.BellMissing) {
                 p.Running = false;
                 p.RecTouch = false;
@@ -181,12 +307,19 @@ void mnuRecB_Click(Program& p)
                 ShowDiagramControls(p, true);
                 EnableMainMenus(p, true);
                 f.VScroll.SetMin(1);
+                SaveUnusualTouch(p, blows, nameBefore);
                 ClearData(p);
+                ReportCutTouch(p, blows, false);
+                ReportDroppedInput(p);
                 return;
             }
             SetRowScrollMax(p, p.NoOfRows);
             if (p.NoOfBells > 3 && p.NoOfRows > 9) AnalyseTouch(p, false);
             if (p.NoOfRows > 1) EnableDataMenus(p);
+            SaveUnusualTouch(p, blows, nameBefore);
+            ReportCutTouch(p, blows, true);
+            if (const std::string notice = LongTouchNotice(p, blows, rows, rawList); !notice.empty())
+                p.MsgBox(notice, forms::MsgButtons::OK, "");
         }
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (single touch): " + core::DescriptionOf(e));
@@ -200,11 +333,15 @@ void mnuRecB_Click(Program& p)
     EnableMainMenus(p, true);
     if (p.NoOfRows > 0) SetEndScrollMax(p, p.NoOfRows);
     f.VScroll.SetMin(1);
+    ReportDroppedInput(p);
 }
 
 void mnuRecC_Click(Program& p)
 {
     MainForm& f = p.Form1;
+    int32_t cutBlows = 0;
+    bool cutTouchKept = false;
+    std::string notices;  // of long touches, said once at the end
     try {
         BeginBellRecording(p);
         f.Picture1.SetEnabled(false);
@@ -217,6 +354,7 @@ void mnuRecC_Click(Program& p)
             EnableMainMenus(p, true);
             ShowDiagramControls(p, true);
             p.RecContinuous = false;
+            ShowDiagramAgain(p);
             return;
         }
         p.Running = true;
@@ -225,19 +363,22 @@ void mnuRecC_Click(Program& p)
             SetStatus(p, "Waiting...", forms::RGB(0, 0, 255), 14);
             p.BlowSeen = false;
             RecordBlows(p);
+            cutBlows = p.BlowCount;
+            const std::string nameBefore = p.DataFileName;
             if (!p.Running) {
                 if (core::EqualsNoCase(f.lblWaiting.Caption(), "Recording...") &&
                     p.MsgBox("Do you wish to save this touch?", forms::MsgButtons::YesNo, "User interrupted recording process",
                              forms::MsgIcon::Exclamation) == forms::MsgResult::Yes) {
-                    DetermineNoOfBells(p);
-                    RowSort(p);
+                    const std::string rawList = SortTouch(p);
+                    const int rows = p.NoOfRows;
                     p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
                     AutoSave(p, "Tanvo");
+                    AddNotice(notices, LongTouchNotice(p, cutBlows, rows, rawList));
                 }
                 break;
             }
-            DetermineNoOfBells(p);
-            RowSort(p);
+            const std::string rawList = SortTouch(p);
+            const int rows = p.NoOfRows;
             f.lblSorted.SetCaption(p.MethodName);
             if (p.BellMissing) {
                 p.Running = false;
@@ -246,20 +387,25 @@ void mnuRecC_Click(Program& p)
                 if (f.Picture1.Visible()) f.Picture1.SetFocus();
                 p.NoOfRows = 0;
                 p.SnapshotNoOfRows = 0;
+                SaveUnusualTouch(p, cutBlows, nameBefore);
                 break;
             }
             if (p.NoOfBells > 3 && p.NoOfRows > 9) {
                 AnalyseTouch(p, true);
                 f.lblEarly.SetVisible(true);
                 f.lblLate.SetVisible(true);
+                cutTouchKept = true;
             }
             if (p.NoOfRows > 1) EnableDataMenus(p);
+            SaveUnusualTouch(p, cutBlows, nameBefore);
+            AddNotice(notices, LongTouchNotice(p, cutBlows, rows, rawList));
             // The port has gone: the touch it cut short is kept as above,
             // and no further touch can come.
             if (p.SensorWaitFailed) {
                 p.Running = false;
                 break;
             }
+            cutTouchKept = false;
         }
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (continuous): " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
@@ -278,6 +424,11 @@ void mnuRecC_Click(Program& p)
         if (p.NoOfRows > 0) SetEndScrollMax(p, p.NoOfRows);
         f.VScroll.SetMin(1);
         if (!p.BellMissing && p.NoOfRows > 0) mnuA_D_Click(p);
+        // Back at the last analysed touch, which is the cut one only when it
+        // was analysed itself.
+        ReportCutTouch(p, cutBlows, cutTouchKept);
+        if (!notices.empty()) p.MsgBox(notices, forms::MsgButtons::OK, "");
+        ReportDroppedInput(p);
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (continuous): " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
     }
@@ -315,6 +466,7 @@ void mnuRecK_Click(Program& p)
         f.lblWaiting.SetCaption("");
         p.KbdRecording = true;
         p.KbdEnded = false;
+        p.KbdClockCrossed = false;
         p.HeldBackEcho.clear();
         p.CurrentRow = 1;
         p.RowParity = true;
@@ -350,7 +502,7 @@ void Textboxholder_Form_KeyPress(Program& p, int16_t& keyAscii)
         forms::TextBox& text = p.Textboxholder.Text1;
         p.BellStroke(bell) = !p.BellStroke(bell);
         p.BlowCount = core::Add<int32_t>(p.BlowCount, 1);
-        const int32_t now = static_cast<int32_t>(p.platform.TimeGetTime());
+        const int32_t now = KeyTime(p, static_cast<int32_t>(p.platform.TimeGetTime()));
         if (p.BellStroke(bell) == p.RowParity) {
             uint8_t& place = p.NextPlace(p.RowParity);
             p.RingingData(p.CurrentRow, place) = BlowRecord{key, now};

@@ -4,10 +4,10 @@
 #include <exception>
 #include <string>
 
-#include "app/program.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "program/program.h"
 #include "recording/interface.h"
 #include "recording/recording.h"
 
@@ -28,6 +28,7 @@ void RestoreView(Program& p)
     p.Form1.Picture1.SetVisible(true);
     ShowDiagramControls(p, true);
     EnableMainMenus(p, true);
+    ReportDroppedInput(p);
 }
 
 // The interface check; true when the test may poll.
@@ -66,7 +67,7 @@ void mnuTestB_Click(Program& p)
             while (p.Running) {
                 uint8_t bell = WaitSensor(p);
                 if (bell == 0) break;
-                if (p.SettingsDialog.chkDelay.Ticked()) f.Timer1(bell).SetEnabled(true);
+                if (p.SettingsDialog.DelaysOn()) f.Timer1(bell).SetEnabled(true);
                 f.lblBig.SetCaption(std::to_string(bell));
                 f.tmrTestABell.SetEnabled(true);
             }

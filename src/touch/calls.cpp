@@ -1,6 +1,6 @@
 #include "touch/calls.h"
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -1,6 +1,6 @@
 #include "touch/touch_files.h"
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tanvo {
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "forms/form.h"
 #include "forms/platform.h"
+#include "forms/printer.h"
 
 namespace tanvo::test {
 

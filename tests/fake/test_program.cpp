@@ -1,3 +1,4 @@
+#include "app/wiring.h"
 #include "fake/test_program.h"
 
 #include <cstdlib>
@@ -18,6 +19,6 @@ TempFolder::~TempFolder()
     std::filesystem::remove_all(path_, ec);
 }
 
-TestProgram::TestProgram() : program(std::make_unique<Program>(platform, Paths{folder.Path()})) {}
+TestProgram::TestProgram() : program(std::make_unique<Program>(platform, Paths{folder.Path()})) { WireForms(*program); }
 
 }  // namespace tanvo::test

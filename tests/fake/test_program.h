@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/program.h"
 #include "fake/fake_platform.h"
+#include "program/program.h"
 
 namespace tanvo::test {
 

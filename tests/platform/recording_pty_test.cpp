@@ -7,11 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "app/program.h"
+#include "app/wiring.h"
 #include "data/ringing_data.h"
 #include "fake/test_program.h"
 #include "platform/clock.h"
 #include "platform/serial/qt_serial_port.h"
+#include "program/program.h"
 #include "recording/interface.h"
 #include "recording/recording.h"
 #include "sim/simulated_interface.h"
@@ -31,6 +32,7 @@ struct PtyRig {
     explicit PtyRig(Kind kind, bool open = true) : sim(kind)
     {
         program = std::make_unique<Program>(platform, Paths{folder.Path()});
+        WireForms(*program);
         program->MSComm1 = platform::MakeSerialPort();
         program->TimeOutMs = 1000;
         program->FaultThreshold = 50;  // as the settings dialog's OK leaves it
@@ -209,13 +211,41 @@ TEST_F(RecordingPty, VanishedPortKeepsTheTouchAndReportsIt)
     EXPECT_EQ(rig.p().BlowCount, 66);
     EXPECT_EQ(rig.p().NoOfRows, 11);
     EXPECT_EQ(rig.Row(11), "123456");
-    ASSERT_FALSE(rig.platform.messages.empty());
-    EXPECT_EQ(rig.platform.messages[0].text,
-              "Problem reading input from COM port\nPlease consult documentation re USB/RS232 adaptors");
-    // Saved automatically, as a touch that timed out would be.
-    EXPECT_EQ(rig.p().DataFileName.substr(0, rig.folder.Path().size()), rig.folder.Path());
+    // Saved automatically, as a touch that timed out would be, and the one
+    // message says so.
+    EXPECT_EQ(rig.platform.MessageTexts(),
+              (std::vector<std::string>{"Problem reading input from COM port\nPlease consult documentation re USB/RS232 "
+                                        "adaptors\nThe touch so far (66 blows) was kept and saved as " +
+                                        rig.folder.File("Tanvo_26_12_27_1.tnv")}));
     EXPECT_TRUE(std::filesystem::exists(rig.p().DataFileName));
     EXPECT_TRUE(rig.p().Form1.mnuFile.Enabled());
+}
+
+TEST_F(RecordingPty, PortGoneBeforeTheRecordingIsFoundByTheCheck)
+{
+    for (bool probe : {true, false}) {
+        SCOPED_TRACE(probe ? "with the interface probe" : "without a probe");
+        PtyRig rig(Kind::Mbi);
+        rig.p().SettingsDialog.chkMBI.SetTicked(probe);
+        rig.sim.VanishAt(0);
+        rig.sim.Start();
+        // Until the port's reader has seen the hang-up.
+        for (bool gone = false; !gone && platform::MonotonicMilliseconds() - rig.begun < 5000;) {
+            try {
+                rig.p().MSComm1->InBufferCount();
+            } catch (const std::exception&) {
+                gone = true;
+            }
+        }
+        rig.p().Form1.mnuRecB.Choose();
+        ASSERT_FALSE(rig.ranAway);
+        EXPECT_EQ(rig.platform.MessageTexts(),
+                  (std::vector<std::string>{"Problem reading input from COM port\nCheck that the bell interface is plugged "
+                                            "in and that Settings names the port it is on (" +
+                                            rig.sim.PortText() + ")."}));
+        EXPECT_TRUE(rig.p().Form1.Picture1.Visible());
+        EXPECT_TRUE(rig.p().Form1.mnuFile.Enabled());
+    }
 }
 
 TEST_F(RecordingPty, ComPortSearchFindsTheOnePortThatAnswers)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -71,6 +72,36 @@ TEST_F(SerialPortTest, InputTakesAtMostInputLenOfTheWaitingBytesUnchanged)
     EXPECT_EQ(port->InBufferCount(), 0);
     EXPECT_TRUE(port->Input().empty());
     EXPECT_FALSE(port->LastInputArrival().has_value());
+}
+
+// A device that runs away: the queue stops at its bound, the excess is
+// counted once, and the bytes that came first are the ones kept.
+TEST_F(SerialPortTest, InputQueueIsBoundedAndCountsWhatItDrops)
+{
+    OpenPort();
+    const size_t bound = platform::TermiosSerialPort::kMaxQueued;
+    const size_t sent = bound * 3 + 123;
+    std::vector<uint8_t> flood(sent);
+    for (size_t i = 0; i < sent; ++i) flood[i] = static_cast<uint8_t>(i % 251);
+    std::thread writer([&] { pty.Write(flood); });
+    int64_t dropped = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            dropped += port->TakeOverrun();
+            return dropped == static_cast<int64_t>(sent - bound);
+        },
+        10000))
+        << dropped;
+    writer.join();
+    EXPECT_EQ(port->InBufferCount(), static_cast<int>(bound));
+    EXPECT_EQ(port->TakeOverrun(), 0) << "said once";
+    port->SetInputLen(0);
+    const std::vector<uint8_t> kept = port->Input();
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), flood.begin()));
+    // Room again once the program has taken what waited.
+    pty.Write(kBinary);
+    ASSERT_TRUE(WaitForCount(static_cast<int>(kBinary.size())));
+    EXPECT_EQ(port->TakeOverrun(), 0);
 }
 
 TEST_F(SerialPortTest, OutputSendsEachByteUnchanged)

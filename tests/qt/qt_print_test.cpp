@@ -7,9 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/program.h"
+#include "app/wiring.h"
 #include "platform/qt/qt_platform.h"
 #include "print/print.h"
+#include "program/program.h"
 
 using namespace tanvo;
 using namespace tanvo::platform;
@@ -40,6 +41,7 @@ struct Fitted {
             return answer;
         };
         program = std::make_unique<Program>(platform, Paths{dir.path().toStdString()});
+        WireForms(*program);
         Program& p = *program;
         p.Alpha = 0.4f;
         p.Beta = 0.1f;

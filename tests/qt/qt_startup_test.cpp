@@ -10,10 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/program.h"
 #include "app/startup.h"
+#include "app/wiring.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_support.h"
+#include "program/program.h"
 
 using namespace tanvo;
 using namespace tanvo::platform;
@@ -38,6 +39,7 @@ struct Started {
         };
         platform.onQuit = [this] { ++quits; };
         program = std::make_unique<Program>(platform, Paths{dir.path().toStdString()});
+        WireForms(*program);
         platform.Attach(program->Form1);
         Form_Load(*program, commandLine);
     }

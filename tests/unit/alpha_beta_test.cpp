@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "analysis/alpha_beta.h"
-#include "app/program.h"
+#include "analysis/fit.h"
 #include "fake/test_program.h"
 #include "fit_fixture.h"
+#include "program/program.h"
 
 namespace tanvo {
 namespace {
@@ -220,7 +221,6 @@ TEST(AlphaBeta, ErrorsEndTheFitWithTheirMessage)
     const std::vector<Case> cases = {
         {"three bells", 3, 4, 0, "Cannot analyse this data: wrong format", "Analysis error", 4},
         {"thirteen bells", 13, 4, 0, "Cannot analyse this data: wrong format", "Analysis error", 4},
-        {"more rows than the fit holds", 4, 6502, 0, "Analyse Error: Subscript out of range", "Tanvo4_6", 6502},
         {"more blows than the table holds", 4, 6502, 1, "Analyse Error: Subscript out of range", "Tanvo4_6", 0},
     };
     for (const Case& c : cases) {

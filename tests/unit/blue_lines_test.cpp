@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/hawkear.h"
+#include "data/ringing_data.h"
 #include "fake/test_program.h"
+#include "fit_fixture.h"
 
 namespace tanvo {
 namespace {
@@ -318,6 +321,48 @@ TEST_F(BlueLines, BellMissingFromARowBreaksItsLine)
     EXPECT_TRUE(Messages().empty());
 }
 
+// Rows the Hawkear filter leaves unfitted: 5 bells (only the first pull is
+// laid out), and 4 bells with an odd last row.
+TEST_F(BlueLines, RowsWithoutAFitShowNoFittedSymbols)
+{
+    struct Case {
+        int bells, rows, firstUnfitted;
+    };
+    for (const Case& c : {Case{5, 6, 3}, Case{4, 7, 7}}) {
+        SCOPED_TRACE(std::to_string(c.bells) + " bells");
+        test::TestProgram q;
+        Program& pr = q.p();
+        q.p().Form1.Picture1.SetScaleWidth(4000);
+        FillHawkearGains(pr);
+        test::LoadEven(pr, c.bells, c.rows, 150, 300);
+        PrepSFAnalyse(pr);
+        pr.ShowBellLine(2) = true;
+        pr.Form1.chkShading.SetTicked(true);
+        DrawBlueLines(pr);
+        const double firstUnfittedBand = (c.firstUnfitted - 1) * pr.RowHeight;
+        int lines = 0, struckInUnfitted = 0;
+        for (const DrawOp& op : pr.Form1.Picture1.Ops()) {
+            if (op.kind == DrawOp::Kind::Line) {
+                ++lines;
+                EXPECT_LT(op.y2, firstUnfittedBand) << "a line runs into a row without a fit";
+            }
+            if (op.kind == DrawOp::Kind::FilledBox) {
+                EXPECT_LT(op.y1, firstUnfittedBand) << "shading of an unfitted row";
+            }
+            if (op.kind != DrawOp::Kind::Text || op.y1 < firstUnfittedBand || op.x1 == 0) continue;
+            EXPECT_NE(op.color, kGreen) << "fitted symbol " << op.text << " at y " << op.y1;
+            // The struck symbols keep clear of the row numbers, spaced as struck.
+            EXPECT_GE(op.x1, 850) << op.text;
+            if (op.text == "2") {
+                EXPECT_DOUBLE_EQ(op.x1, 1000);
+            }
+            ++struckInUnfitted;
+        }
+        EXPECT_EQ(lines, c.firstUnfitted - 2);
+        EXPECT_EQ(struckInUnfitted, (c.rows - c.firstUnfitted + 1) * c.bells);
+    }
+}
+
 TEST_F(BlueLines, ScrolledToTheLastRows)
 {
     Ring(6, 50);
@@ -436,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "DrawBlueLines error: Division by zero", true},
         ErrorCase{"rows beyond the fit",
                   [](Program& p) {
-                      p.NoOfRows = 6502;
+                      p.NoOfRows = 6510;
                       p.Form1.VScroll.SetValue(6480);
                   },
                   "DrawBlueLines error: Subscript out of range", false}),

@@ -97,6 +97,8 @@ TEST_F(DiagramInput, BellKeysSwitchTheirLines)
         {'E', true, {11}},   {'T', true, {12}},  {'Z', true, {}},
         {97, true, {1}},     {96, true, {10}},   {105, true, {9}},    // keypad with Num Lock on
         {101, true, {5}},    {101, false, {}},   {116, true, {}},     // keypad 5 and F5 are no bell letters
+        {117, true, {}},     {117, false, {}},   {127, true, {}},     // nor F6 ("E" less 48), F16 ("O")
+        {132, true, {}},     {149, true, {}},    {164, true, {}},     // F21 ("T"), "e" and "t" less 48
         {97, false, {}},     {96, false, {}},                          // and off
         {27, true, {}},      {13, true, {}},     {300, true, {}},     // no character, or below "0" less 48
         {-5, true, {}},
@@ -313,7 +315,7 @@ TEST_P(BadClicks, EndInTheHandlersMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     DiagramInput, BadClicks,
-    testing::Values(BadClick{"row 6501", 6490, 900, 300.0f * 11 + 150, 300, "picture1_mousedown error: Subscript out of range"},
+    testing::Values(BadClick{"row 6503", 6492, 900, 300.0f * 11 + 150, 300, "picture1_mousedown error: Subscript out of range"},
                     BadClick{"far below", 1, 900, 300.0f * 7000, 300, "picture1_mousedown error: Subscript out of range"},
                     BadClick{"above row 0", 1, 900, -450, 300, "picture1_mousedown error: Subscript out of range"},
                     BadClick{"x past a whole number", 1, 3e10f, 150, 300, "picture1_mousedown error: Overflow"},

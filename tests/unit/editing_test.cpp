@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/editing.h"
+#include "data/ringing_data.h"
 #include "fake/test_program.h"
 #include "fit_fixture.h"
 
@@ -464,10 +465,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditFixture, AFullTableTakesNoFurtherBlow)
 {
     LoadRows(p, kMaxFittedRow, 4);
+    const core::Table2<BlowRecord> full = p.RingingData;
     Add(kMaxFittedRow, 2, "1", "100");
     EXPECT_TRUE(leftOpen);
     EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"No room for another blow: the ringing fills the table."});
-    EXPECT_TRUE(RowEmpty(p, kMaxFittedRow + 1));
+    EXPECT_EQ(p.RingingData, full);
 }
 
 TEST_F(EditFixture, CancelKeepsTheUndoCopyAndTheChoiceOfOption)

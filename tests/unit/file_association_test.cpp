@@ -15,8 +15,10 @@ TEST(FileAssociation, RegistersTheTnvType)
     const auto& r = t.platform.fileTypes[0];
     EXPECT_EQ(r.extension, ".tnv");
     EXPECT_EQ(r.description, "Tanvo data file");
-    EXPECT_EQ(r.iconPath, t.folder.File("tanvo.ico"));
+    EXPECT_EQ(r.iconPath, t.folder.File("tanvo.png"));
     EXPECT_EQ(r.programName, "Tanvo4_6");
+    // The program folder's copy opens the files, not wherever this one runs from.
+    EXPECT_EQ(r.programFolder, t.folder.Path());
     EXPECT_TRUE(t.platform.messages.empty());
 }
 

@@ -6,8 +6,9 @@
 
 #include "analysis/alpha_beta.h"
 #include "analysis/handstroke_gap.h"
-#include "app/program.h"
+#include "analysis/unevenness.h"
 #include "fake/test_program.h"
+#include "program/program.h"
 
 namespace tanvo {
 namespace {
@@ -219,8 +220,8 @@ TEST(StrikingFigures, ErrorsGiveTheirFallbackValues)
         std::vector<std::string> messages;
     };
     const std::vector<Case> cases = {
-        {"range beyond the fit", 6501, 0, false, {"CalcRMSStriking Error: Subscript out of range"}},
-        {"range beyond the fit while recording", 6501, 0, true, {}},
+        {"range beyond the fit", kMaxFittedRow + 1, 0, false, {"CalcRMSStriking Error: Subscript out of range"}},
+        {"range beyond the fit while recording", kMaxFittedRow + 1, 0, true, {}},
         {"squares beyond 32 bits", 2, 50000, false, {"CalcRMSStriking Error: Overflow"}},
     };
     for (const Case& c : cases) {
@@ -241,11 +242,11 @@ TEST(StrikingFigures, ErrorsGiveTheirFallbackValues)
     test::TestProgram t;
     Program& p = t.p();
     p.NoOfBells = 4;
-    p.StatsStartRow = 6500;
-    p.StatsEndRow = 6501;
+    p.StatsStartRow = kMaxFittedRow;
+    p.StatsEndRow = kMaxFittedRow + 1;
     EXPECT_EQ(CalcMeanAbsStriking(p), -1.0f);
     EXPECT_TRUE(t.platform.messages.empty());
-    EXPECT_EQ(calcRMSStrikingForRow(p, 6501), 0.0f);
+    EXPECT_EQ(calcRMSStrikingForRow(p, kMaxFittedRow + 1), 0.0f);
     EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"calcRMSStrikingForRow Error: Subscript out of range"});
 }
 

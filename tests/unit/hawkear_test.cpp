@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "analysis/hawkear.h"
-#include "app/program.h"
 #include "fake/test_program.h"
 #include "fit_fixture.h"
+#include "program/program.h"
 
 namespace tanvo {
 namespace {

@@ -1,6 +1,7 @@
 // The interface probes, the COM-port search and the sensor wait.
 #include <gtest/gtest.h>
 
+#include "data/ringing_data.h"
 #include "recording/interface.h"
 #include "recording/protocols.h"
 #include "recording_support.h"

@@ -2,6 +2,7 @@
 // and the bell sounds it starts.
 #include <gtest/gtest.h>
 
+#include "data/ringing_data.h"
 #include "playback/bell_sounds.h"
 #include "recording/interface.h"
 #include "recording_support.h"
@@ -84,7 +85,7 @@ TEST(WaitSensorOwnBox, MessagesArriveInPieces)
         SCOPED_TRACE(first);
         WaitRig rig;
         rig.p().TanvoIFB = true;
-        const std::vector<uint8_t> stream = {'2', 0x01, 0x02, 0x03, '4', 0x00, 0x10, 0x20};
+        const std::vector<uint8_t> stream = {'2', 0x01, 0x02, 0x03, '4', 0x01, 0x03, 0x00};
         uint32_t t0 = rig.Now();
         rig.port->At(t0 + 10, {stream.begin(), stream.begin() + first});
         rig.port->At(t0 + 40, {stream.begin() + first, stream.end()});
@@ -92,17 +93,38 @@ TEST(WaitSensorOwnBox, MessagesArriveInPieces)
         EXPECT_EQ(rig.p().BlowTime, 0x010203);
         if (first < 4) EXPECT_GE(rig.Now(), t0 + 40);
         EXPECT_EQ(WaitSensor(rig.p()), 4);
-        EXPECT_EQ(rig.p().BlowTime, 0x001020);
+        EXPECT_EQ(rig.p().BlowTime, 0x010300);
     }
 }
 
-TEST(WaitSensorOwnBox, NonBellMessageIsDroppedWhole)
+// Bytes before a message that make none are dropped one by one until a
+// message starts: the one whose counter the next continues, or at the end of
+// what came, the last whole one.
+TEST(WaitSensorOwnBox, BytesThatMakeNoMessageAreDroppedUntilOneStarts)
 {
-    WaitRig rig;
-    rig.p().TanvoIFB = true;
-    rig.port->At(rig.Now() + 5, {'X', '1', '2', '3', '8', 0, 0, 9});
-    EXPECT_EQ(WaitSensor(rig.p()), 8);
-    EXPECT_EQ(rig.p().BlowTime, 9);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stream;
+        std::vector<int32_t> times;
+    };
+    const Case cases[] = {
+        {"a garbled message", {'X', '1', '2', '3', '8', 0, 0, 9}, {9}},
+        {"a stray bell symbol", {'5', '1', 0, 1, 0, '2', 0, 1, 200}, {256, 456}},
+        {"the tail of a message", {0x02, 0x03, '1', 0, 1, 0, '2', 0, 1, 200}, {256, 456}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaitRig rig;
+        rig.p().TanvoIFB = true;
+        rig.port->At(rig.Now() + 5, c.stream);
+        std::vector<int32_t> times;
+        for (size_t i = 0; i < c.times.size(); ++i) {
+            ASSERT_NE(WaitSensor(rig.p()), 0);
+            times.push_back(rig.p().BlowTime);
+        }
+        EXPECT_EQ(times, c.times);
+        EXPECT_EQ(rig.p().BoxStream.dropped, static_cast<int32_t>(c.stream.size() - 4 * c.times.size()));
+    }
 }
 
 TEST(WaitSensorOwnBox, PartialMessageThatNeverCompletesIsDropped)

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "core/text.h"
 #include "fake/test_program.h"
 #include "print/print.h"
+#include "program/program.h"
 #include "touch_fixture.h"
 
 namespace tanvo {

@@ -126,6 +126,32 @@ TEST(KeyboardRecording, ClosingTheWindowEndsTheRecordingAndKeepsTheRows)
     EXPECT_EQ(rig.Row(1), "1234");
 }
 
+TEST(KeyboardRecording, ClockPassingTwoToThe31WithinARecordingKeepsItsIntervals)
+{
+    TestProgram t;
+    t.platform.inputAnswers = {"4"};
+    t.platform.now = 0x80000000u - 1000;  // 24.8 days on the clock
+    t.platform.tick = 0;
+    mnuRecK_Click(t.p());
+    Program& p = t.p();
+    for (int k = 0; k < 40; ++k) {
+        int16_t key = static_cast<int16_t>("1234"[k % 4]);
+        p.Textboxholder.KeyPress(key);
+        t.platform.now += 100;
+    }
+    int16_t quit = 'x';
+    p.Textboxholder.KeyPress(quit);
+    p.Textboxholder.cmdClose.Click();
+    EXPECT_EQ(t.platform.MessageTexts(), (std::vector<std::string>{
+                                              "Use keyboard number keys 1 - 0, plus letters E and T to simulate ringing.\n"
+                                              "Press any other key to quit",
+                                              "Recording from keyboard ended"}));
+    ASSERT_EQ(p.NoOfRows, 10);
+    for (int r = 1; r <= 10; ++r)
+        for (int q = 1; q <= 4; ++q)
+            EXPECT_EQ(p.RingingData(r, q).time, ((r - 1) * 4 + q - 1) * 100) << "row " << r << " place " << q;
+}
+
 TEST(KeyboardRecording, LongRecordingEndsAtTheLastRowTheFitHolds)
 {
     KeyboardRig rig("4");

@@ -65,6 +65,7 @@ public:
         arrivals_.clear();
     }
     std::optional<uint32_t> LastInputArrival() const override { return stamps ? lastArrival_ : std::nullopt; }
+    int64_t TakeOverrun() override { return std::exchange(overrun, 0); }
 
     // Which interface is on the port of each name ("" = any name).
     Device device = Device::Mbi;
@@ -76,6 +77,8 @@ public:
     std::optional<uint32_t> failAt;
     // Whether the port stamps bytes as they arrive.
     bool stamps = false;
+    // Bytes the port says it dropped, its queue full.
+    int64_t overrun = 0;
 
 private:
     struct Arrival {

@@ -1,8 +1,11 @@
 // Recording touches from the bell sensors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "analysis/fit.h"
+#include "fit_fixture.h"
 #include "recording/recording.h"
 #include "recording_support.h"
 
@@ -10,6 +13,8 @@ namespace tanvo::test {
 namespace {
 
 using forms::MsgResult;
+
+const std::string kReadProblem = "Problem reading input from COM port\nPlease consult documentation re USB/RS232 adaptors";
 
 // A band ringing rounds on n bells, a blow every gap ms from time `from`.
 void RingRounds(ScriptedPort& port, uint32_t from, int bells, int rows, int gap, bool ownBox = false, int32_t counter = 1000)
@@ -151,14 +156,126 @@ TEST(RecordTouch, OwnBoxCounterWrapIsUndoneOnce)
     rig.p().TanvoIFB = true;
     rig.port->device = Device::OwnBox;
     uint32_t t0 = rig.Now() + 100;
+    // The counter runs with the clock: 16,776,000 to 5,000 across the wrap
+    // is 6,216 ms, within the time-out.
+    rig.p().TimeOutMs = 10000;
     rig.port->BoxBlow(t0, '1', 16776000);
-    rig.port->BoxBlow(t0 + 200, '2', 5000);
-    rig.port->BoxBlow(t0 + 400, '3', 5200);
-    rig.port->BoxBlow(t0 + 600, '4', 16776500);  // a late message from before the wrap is not a second wrap
+    rig.port->BoxBlow(t0 + 6216, '2', 5000);
+    rig.port->BoxBlow(t0 + 6416, '3', 5200);
+    rig.port->BoxBlow(t0 + 6616, '4', 5400);
     mnuRecB_Click(rig.p());
     std::vector<int32_t> times;
     for (const BlowRecord& b : rig.Blows()) times.push_back(b.time);
-    EXPECT_EQ(times, (std::vector<int32_t>{16776000, 16782216, 16782416, 16776500 + 16777216}));
+    EXPECT_EQ(times, (std::vector<int32_t>{16776000, 16782216, 16782416, 16782616}));
+}
+
+TEST(RecordTouch, ClockPassingTwoToThe31WithinATouchKeepsItsIntervals)
+{
+    RecordRig rig;
+    Program& p = rig.p();
+    rig.platform().now = 0x80000000u - 5000;  // 24.8 days on the clock
+    rig.startTime = rig.Now();
+    const uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 6, 12, 200);
+    mnuRecB_Click(p);
+    EXPECT_FALSE(rig.ranAway);
+    EXPECT_TRUE(rig.platform().messages.empty()) << rig.platform().MessageTexts().front();
+    ASSERT_EQ(p.NoOfRows, 12);
+    // The fit leaves the times relative to the first blow: every interval
+    // as it was rung, across the crossing.
+    for (int r = 1; r <= 12; ++r)
+        for (int q = 1; q <= 6; ++q) {
+            const int k = (r - 1) * 6 + q - 1;
+            EXPECT_NEAR(p.RingingData(r, q).time, k * 200, 3) << "row " << r << " place " << q;
+        }
+}
+
+// The own box's line with one fault in the middle of a touch of 240 blows.
+TEST(RecordTouch, OneBadByteOnTheBoxLineCostsAtMostTheBlowItTouches)
+{
+    struct Case {
+        const char* what;
+        int at;          // the blow it touches, from 0
+        int kept;        // blows recorded
+        int dropped;     // bytes said to be dropped
+    };
+    const Case cases[] = {
+        {"a stray 0x00 after row 10", 80, 240, 1},
+        {"a stray bell symbol", 100, 240, 1},
+        {"a lost counter byte", 120, 239, 3},
+        {"a doubled counter byte", 150, 239, 5},
+        {"the box's counter restarting", 120, 240, 0},
+    };
+    const std::string rounds = "12345678";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordRig rig;
+        Program& p = rig.p();
+        p.TanvoIFB = true;
+        rig.port->device = Device::OwnBox;
+        rig.port->stamps = true;
+        const uint32_t t0 = rig.Now() + 100;
+        int32_t counter = 70000;
+        for (int k = 0; k < 240; ++k) {
+            if (c.at == k && std::string(c.what).find("restart") != std::string::npos) counter = 3;
+            const uint32_t at = t0 + static_cast<uint32_t>(k) * 200;
+            std::vector<uint8_t> m = {static_cast<uint8_t>(rounds[static_cast<size_t>(k % 8)]),
+                                      static_cast<uint8_t>(counter >> 16), static_cast<uint8_t>(counter >> 8),
+                                      static_cast<uint8_t>(counter)};
+            if (k == c.at) {
+                const std::string what = c.what;
+                if (what.find("0x00") != std::string::npos) m.insert(m.begin(), 0x00);
+                if (what.find("bell symbol") != std::string::npos) m.insert(m.begin(), '5');
+                if (what.find("lost") != std::string::npos) m.pop_back();
+                if (what.find("doubled") != std::string::npos) m.insert(m.begin() + 2, m[2]);
+            }
+            rig.port->At(at, m);
+            counter += 200;
+        }
+        mnuRecB_Click(p);
+        EXPECT_FALSE(rig.ranAway);
+        EXPECT_EQ(p.BlowCount, c.kept);
+        const std::vector<std::string> messages = rig.platform().MessageTexts();
+        if (c.dropped == 0) {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+        } else {
+            EXPECT_EQ(messages, (std::vector<std::string>{
+                                    std::to_string(c.dropped) + (c.dropped == 1 ? " byte" : " bytes") +
+                                    " from the Tanvo interface box made no whole blow message and " +
+                                    (c.dropped == 1 ? "was" : "were") + " dropped."}));
+        }
+        // The touch's time runs on evenly across the fault: every interval
+        // kept, a lost blow leaving one gap of two.
+        std::vector<int32_t> times;
+        for (int r = 1; r <= 31; ++r)
+            for (int q = 1; q <= 8; ++q)
+                if (!p.RingingData(r, q).Empty()) times.push_back(p.RingingData(r, q).time);
+        ASSERT_EQ(times.size(), static_cast<size_t>(c.kept));
+        std::sort(times.begin(), times.end());
+        int gaps = 0;
+        for (size_t i = 1; i < times.size(); ++i) {
+            const int32_t d = times[i] - times[i - 1];
+            if (d == 400) ++gaps;
+            else EXPECT_EQ(d, 200) << "after blow " << i;
+        }
+        EXPECT_EQ(gaps, 240 - c.kept);
+    }
+}
+
+TEST(RecordTouch, InputBeyondThePortsQueueIsSaidOnceAtTheEnd)
+{
+    RecordRig rig;
+    const uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 6, 12, 200);
+    // The port overran twice during the touch.
+    rig.eachYield = [&] {
+        if (rig.Now() == t0 + 1000 || rig.Now() == t0 + 3000) rig.port->overrun += 70000;
+    };
+    mnuRecB_Click(rig.p());
+    EXPECT_EQ(rig.p().BlowCount, 72);
+    EXPECT_EQ(rig.platform().MessageTexts(),
+              (std::vector<std::string>{"The COM port received far more than a bell interface sends: 140000 bytes that did not "
+                                        "fit its input queue were dropped."}));
 }
 
 TEST(RecordTouch, BytesThatAreNoBellLeaveTheTouchWhole)
@@ -177,37 +294,127 @@ TEST(RecordTouch, BytesThatAreNoBellLeaveTheTouchWhole)
     EXPECT_TRUE(rig.platform().messages.empty());
 }
 
-TEST(RecordTouch, VanishedPortKeepsTheTouchSoFar)
+TEST(RecordTouch, VanishedPortKeepsAndSavesTheTouchSoFar)
+{
+    struct Case {
+        int blows;
+        std::string saved;  // too short for the automatic save: the raw blow list
+    };
+    for (const Case& c : {Case{31, "DingArray_26_12_27_2.tnv"}, Case{66, "Tanvo_26_12_27_2.tnv"}}) {
+        SCOPED_TRACE(c.blows);
+        RecordRig rig;
+        rig.p().FileSeq = 1;
+        uint32_t t0 = rig.Now() + 100;
+        RingRounds(*rig.port, t0, 6, 20, 200);
+        rig.port->failAt = t0 + static_cast<uint32_t>(c.blows - 1) * 200 + 50;
+        mnuRecB_Click(rig.p());
+        EXPECT_FALSE(rig.ranAway);
+        EXPECT_EQ(rig.p().BlowCount, c.blows);
+        const std::string path = rig.t.folder.File(c.saved);
+        EXPECT_EQ(rig.platform().MessageTexts(),
+                  (std::vector<std::string>{kReadProblem + "\nThe touch so far (" + std::to_string(c.blows) +
+                                            " blows) was kept and saved as " + path}));
+        EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(c.blows + 1) * 5);
+        EXPECT_EQ(rig.p().NoOfRows, c.blows / 6) << "the touch goes on to be sorted like one that timed out";
+        EXPECT_TRUE(rig.MenusEnabled());
+    }
+}
+
+TEST(RecordTouch, PortLostBeforeTheFirstBlowEndsLikeATouchWithNoBlows)
 {
     RecordRig rig;
-    uint32_t t0 = rig.Now() + 100;
-    RingRounds(*rig.port, t0, 6, 10, 200);
-    rig.port->failAt = t0 + 30 * 200 + 50;
-    mnuRecB_Click(rig.p());
+    Program& p = rig.p();
+    // An earlier file's counts, which the bell count must not take for the touch's.
+    LoadEven(p, 8, 40, 200, 400);
+    const int16_t fileSeq = p.FileSeq;
+    rig.port->failAt = rig.Now() + 500;  // after the interface check
+    mnuRecB_Click(p);
     EXPECT_FALSE(rig.ranAway);
-    EXPECT_EQ(rig.p().BlowCount, 31);
-    EXPECT_EQ(rig.platform().MessageTexts(), (std::vector<std::string>{
-                                                 "Problem reading input from COM port\nPlease consult documentation re USB/RS232 adaptors"}));
-    EXPECT_TRUE(rig.p().Running) << "the touch goes on to be sorted like one that timed out";
+    EXPECT_EQ(rig.platform().MessageTexts(),
+              (std::vector<std::string>{kReadProblem + "\nNo blow of this touch had come: nothing was recorded."}));
+    EXPECT_EQ(p.BlowCount, 0);
+    EXPECT_EQ(p.NoOfRows, 0);
+    EXPECT_EQ(p.FileSeq, fileSeq) << "nothing to save";
     EXPECT_TRUE(rig.MenusEnabled());
 }
 
-TEST(RecordTouch, FullBlowListEndsTheTouch)
+TEST(RecordTouch, PortGoneBeforeTheRecordingSaysWhatToCheckAndShowsTheDiagramAgain)
 {
-    RecordRig rig;
-    const std::string rounds = "1234567890ET";
-    std::vector<uint8_t> flood;
-    for (int i = 0; i < kDingArraySize + 10; ++i) flood.push_back(static_cast<uint8_t>(rounds[static_cast<size_t>(i % 12)]));
-    rig.port->At(rig.Now() + 200, flood);  // after the probe's flush
-    mnuRecB_Click(rig.p());
-    EXPECT_FALSE(rig.ranAway);
-    EXPECT_EQ(rig.p().BlowCount, kDingArraySize);
-    for (const std::string& m : rig.platform().MessageTexts()) {
-        EXPECT_EQ(m.rfind("Error", 0), std::string::npos) << m;
+    struct Case {
+        bool mbiCheck, ownBox;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::to_string(c.mbiCheck) + std::to_string(c.ownBox));
+        RecordRig rig;
+        Program& p = rig.p();
+        p.SettingsDialog.chkMBI.SetTicked(c.mbiCheck);
+        p.TanvoIFB = c.ownBox;
+        LoadEven(p, 6, 30, 200, 400);
+        mnuA_D_Click(p);
+        ASSERT_FALSE(p.Form1.Picture1.Ops().empty());
+        rig.port->failAt = rig.Now();
+        mnuRecB_Click(p);
+        const std::vector<std::string> messages = rig.platform().MessageTexts();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "Problem reading input from COM port\nCheck that the bell interface is plugged in "
+                               "and that Settings names the port it is on (COM3).");
+        EXPECT_TRUE(p.Form1.Picture1.Visible());
+        EXPECT_FALSE(p.Form1.Picture1.Ops().empty()) << "the diagram is drawn again";
+        EXPECT_EQ(p.NoOfRows, 30);
+        EXPECT_TRUE(rig.MenusEnabled());
+        EXPECT_FALSE(p.RecTouch);
     }
-    // The whole touch is dealt into rows and saved.
-    EXPECT_EQ(rig.p().NoOfRows, kDingArraySize / 12);
-    EXPECT_TRUE(std::filesystem::exists(rig.p().DataFileName)) << rig.p().DataFileName;
+}
+
+// Touches longer than the blow list or the rows: every blow recorded is
+// saved, the rows that fit are sorted and shown, and one message says what
+// was kept where.
+TEST(RecordTouch, LongTouchesKeepEveryBlowAndSayWhere)
+{
+    struct Case {
+        int bells;
+        int sent;   // blows rung
+        int blows;  // blows recorded
+        int rows;   // rows shown
+    };
+    const Case cases[] = {
+        {12, kDingArraySize + 10, kDingArraySize, kMaxRingingRow},  // the list is full, the rows hold it
+        {4, kDingArraySize + 10, kDingArraySize, kMaxRingingRow},   // both full
+        {6, 6 * 6600, 6 * 6600, kMaxRingingRow},                    // the rows are full
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bells) + " bells");
+        RecordRig rig;
+        Program& p = rig.p();
+        p.FileSeq = 1;
+        const std::string rounds = std::string("1234567890ET").substr(0, static_cast<size_t>(c.bells));
+        std::vector<uint8_t> flood;
+        for (int i = 0; i < c.sent; ++i) flood.push_back(static_cast<uint8_t>(rounds[static_cast<size_t>(i % c.bells)]));
+        rig.port->At(rig.Now() + 200, flood);  // after the probe's flush
+        mnuRecB_Click(p);
+        EXPECT_FALSE(rig.ranAway);
+        const bool listFull = c.blows == kDingArraySize;
+        const bool rowsFull = c.blows > c.bells * kMaxRingingRow;
+        EXPECT_EQ(p.NoOfRows, c.rows);
+        EXPECT_EQ(p.BlowCount, rowsFull ? c.rows * c.bells : c.blows) << "the blows the rows hold";
+        const std::string raw = rig.t.folder.File("DingArray_26_12_27_2.tnv");
+        const std::string saved = rig.t.folder.File(rowsFull ? "Tanvo_26_12_27_3.tnv" : "Tanvo_26_12_27_2.tnv");
+        std::string expected;
+        if (listFull) expected = "The blow list is full at " + std::to_string(kDingArraySize) + " blows: the recording stopped there.\n";
+        if (rowsFull)
+            expected += "The touch is longer than the rows hold: rows 1 to 6502 (" + std::to_string(c.bells * kMaxRingingRow) +
+                        " blows) are shown and saved as " + saved + "; all " + std::to_string(c.blows) + " blows are saved as " +
+                        raw + ".";
+        else
+            expected += "The touch is saved as " + saved + ".";
+        EXPECT_EQ(rig.platform().MessageTexts(), (std::vector<std::string>{expected}));
+        EXPECT_EQ(std::filesystem::file_size(saved), static_cast<uintmax_t>(c.bells * kMaxRingingRow + 1) * 5);
+        if (rowsFull) {
+            EXPECT_EQ(std::filesystem::file_size(raw), static_cast<uintmax_t>(c.blows + 1) * 5);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(raw));
+        }
+    }
 }
 
 TEST(RecordContinuously, EscapeBeforeTheFirstBlowAsksNothing)
@@ -260,9 +467,28 @@ TEST(RecordContinuously, RecordsTouchAfterTouchUntilThePortGoes)
     mnuRecC_Click(rig.p());
     EXPECT_FALSE(rig.ranAway);
     EXPECT_EQ(touches, 3);
-    EXPECT_EQ(rig.platform().messages.size(), 1u) << "one report of the read error, then the recording stops";
+    EXPECT_EQ(rig.platform().MessageTexts(),
+              (std::vector<std::string>{kReadProblem + "\nNo blow of this touch had come: nothing was recorded."}))
+        << "one report of the read error, then the recording stops";
     EXPECT_FALSE(rig.p().Running);
     EXPECT_TRUE(rig.MenusEnabled());
+}
+
+TEST(RecordContinuously, PortLostMidTouchSavesTheTouchSoFar)
+{
+    RecordRig rig;
+    Program& p = rig.p();
+    p.FileSeq = 1;
+    uint32_t t0 = rig.Now() + 100;
+    RingRounds(*rig.port, t0, 4, 12, 200);  // analysed and saved as touch 2
+    RingRounds(*rig.port, t0 + 15000, 4, 12, 200);
+    rig.port->failAt = t0 + 15000 + 21 * 200 + 50;
+    mnuRecC_Click(p);
+    EXPECT_FALSE(rig.ranAway);
+    const std::string path = rig.t.folder.File("DingArray_26_12_27_3.tnv");
+    EXPECT_EQ(rig.platform().MessageTexts(), (std::vector<std::string>{kReadProblem + "\nThe touch so far (22 blows) was saved as " + path}));
+    EXPECT_EQ(std::filesystem::file_size(path), 23u * 5);
+    EXPECT_EQ(p.NoOfRows, 12) << "back to the last analysed touch";
 }
 
 }  // namespace

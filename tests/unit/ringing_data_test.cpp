@@ -1,6 +1,7 @@
 // Bell symbols, clearing, the snapshot and Undo.
 #include <gtest/gtest.h>
 
+#include "data/editing.h"
 #include "data/ringing_data.h"
 #include "fake/test_program.h"
 
@@ -35,6 +36,8 @@ TEST(BellSymbols, SymbolOfANumber)
     EXPECT_EQ(BellChar(t.p(), 10), "O");
 }
 
+// Every row is emptied, the last ones too: a shorter file read after a long
+// one keeps nothing of it.
 TEST(RingingTables, ClearDataKeepsBellsAndBlowCount)
 {
     TestProgram t;
@@ -43,7 +46,7 @@ TEST(RingingTables, ClearDataKeepsBellsAndBlowCount)
     p.BlowCount = 99;
     p.NoOfRows = 5;
     p.RingingData(3, 2) = {'2', 5};
-    p.RingingData(6501, 1) = {'1', 7};
+    p.RingingData(kMaxRingingRow, 1) = {'1', 7};
     p.MethodKnown = true;
     p.PNList(4) = "x";
     ClearData(p);
@@ -51,7 +54,7 @@ TEST(RingingTables, ClearDataKeepsBellsAndBlowCount)
     EXPECT_EQ(p.NoOfBells, 8);
     EXPECT_EQ(p.BlowCount, 99);
     EXPECT_TRUE(p.RingingData(3, 2).Empty());
-    EXPECT_FALSE(p.RingingData(6501, 1).Empty());
+    EXPECT_TRUE(p.RingingData(kMaxRingingRow, 1).Empty());
     EXPECT_FALSE(p.MethodKnown);
     EXPECT_EQ(p.PNList(4), "");
 }

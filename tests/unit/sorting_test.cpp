@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/striking_judgments.h"
+#include "data/ringing_data.h"
 #include "data/sorting.h"
+#include "files/csv_files.h"
 #include "files/tanvo_file.h"
 #include "fake/test_program.h"
+#include "tnv_test_util.h"
 
 namespace tanvo {
 namespace {
@@ -167,8 +171,8 @@ TEST(RowSort, FullBlowListIsDealtToItsEnd)
     RowSort(p);
     EXPECT_TRUE(t.platform.messages.empty());
     EXPECT_EQ(p.NoOfRows, kDingArraySize / 12);
-    EXPECT_EQ(Row(p, 6001), rounds);
-    EXPECT_EQ(p.RingingData(6001, 12).time, kDingArraySize);
+    EXPECT_EQ(Row(p, kDingArraySize / 12), rounds);
+    EXPECT_EQ(p.RingingData(kDingArraySize / 12, 12).time, kDingArraySize);
 }
 
 // ------------------------------------------------------- DetermineNoOfBells
@@ -600,58 +604,259 @@ TEST(RowSortCommand, AFullRowAfterTheLastIsDealtWhole)
     EXPECT_TRUE(p.DingArray(37).Empty());
 }
 
-// After a time sort an empty place sits at the front; dealing would stop
-// there and lose the touch. The data stay as they are.
-TEST(RowSortCommand, RefusesDataWithAGapAndKeepsThem)
+// Every blow of rows 1 to the end of the table, in time order, timed from
+// the first (the fit makes the times relative to it).
+std::vector<BlowRecord> Blows(const Program& p)
 {
-    TestProgram t;
-    Program& p = t.p();
-    SetRows(p, 4, {{{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'1', 50}, {'2', 60}, {}, {'4', 80}},
-                   {{'1', 90}, {'2', 100}, {'3', 110}, {'4', 120}}});
-    mnuSort_Click(p);
-    ASSERT_EQ(Row(p, 1), ".123");
-    const core::Table2<BlowRecord> sorted = p.RingingData;
-    mnuRowSort_Click(p);
-    ASSERT_EQ(t.platform.messages.size(), 1u);
-    EXPECT_EQ(t.platform.messages[0].text,
-              "Row sort error: Row 1 has no blow at place 1, so the blows after it cannot be dealt into rows");
-    EXPECT_EQ(p.RingingData, sorted);
-    EXPECT_EQ(p.NoOfRows, 3);
-    EXPECT_EQ(p.Form1.lblSorted.Caption(), "Time-sorted");
+    std::vector<BlowRecord> out;
+    for (int r = 1; r <= kMaxRingingRow; ++r)
+        for (int q = 1; q <= kMaxPlaces; ++q)
+            if (!p.RingingData(r, q).Empty()) out.push_back(p.RingingData(r, q));
+    std::stable_sort(out.begin(), out.end(), [](const BlowRecord& a, const BlowRecord& b) {
+        return a.time != b.time ? a.time < b.time : a.bell < b.bell;
+    });
+    const int32_t first = out.empty() ? 0 : out.front().time;
+    for (BlowRecord& b : out) b.time -= first;
+    return out;
 }
 
-// The count of the blows after the last row stops at a time of 0; the blows
-// beyond it would be emptied without being dealt.
-TEST(RowSortCommand, RefusesBlowsAfterTheLastRowThatItWouldNotDeal)
+// Blows in the order struck, put into rows of six as a reader leaves them.
+void AsOpened(Program& p, const std::vector<BlowRecord>& blows, int bells = 6)
+{
+    p.NoOfBells = static_cast<uint8_t>(bells);
+    for (size_t i = 0; i < blows.size(); ++i)
+        p.RingingData(static_cast<long>(i / bells + 1), static_cast<long>(i % bells + 1)) = blows[i];
+    p.BlowCount = static_cast<int32_t>(blows.size());
+    p.NoOfRows = static_cast<int16_t>((blows.size() + bells - 1) / bells);
+}
+
+// Twelve rows of plain hunt on six, as struck.
+std::vector<BlowRecord> StruckPlainHunt()
+{
+    TestProgram t;
+    RecordPlainHunt(t.p(), 12);
+    std::vector<BlowRecord> blows;
+    for (int i = 1; !t.p().DingArray(i).Empty(); ++i) blows.push_back(t.p().DingArray(i));
+    return blows;
+}
+
+// A missed blow or a sensor that fires twice leaves a row short or long, and
+// once dealt an incomplete row stands before the last: sorting again (by
+// time, then by rows) deals every blow all the same.
+TEST(RowSortCommand, DealsEveryBlowOfATouchWithAMissedOrDoubledBlow)
+{
+    struct Case {
+        const char* name;
+        void (*change)(std::vector<BlowRecord>&);
+    };
+    const Case cases[] = {
+        {"missed blow", [](std::vector<BlowRecord>& b) { b.erase(b.begin() + 31); }},
+        {"doubled blow", [](std::vector<BlowRecord>& b) { b.insert(b.begin() + 32, BlowRecord{b[31].bell, b[31].time + 40}); }},
+        {"missed first blow", [](std::vector<BlowRecord>& b) { b.erase(b.begin()); }},
+        {"missed blow and a gap in the row after the last",
+         [](std::vector<BlowRecord>& b) { b.erase(b.begin() + 20), b.resize(b.size() - 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        Program& p = t.p();
+        std::vector<BlowRecord> struck = StruckPlainHunt();
+        c.change(struck);
+        AsOpened(p, struck);
+        const std::vector<BlowRecord> before = Blows(p);
+        ASSERT_EQ(before.size(), struck.size());
+        for (int round = 0; round < 2; ++round) {
+            mnuSort_Click(p);
+            mnuRowSort_Click(p);
+        }
+        EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{});
+        EXPECT_EQ(Blows(p), before);
+        EXPECT_EQ(p.Form1.lblSorted.Caption(), "Row-sorted");
+        EXPECT_GE(p.NoOfRows, 10);
+    }
+}
+
+// The row after the last with an empty place before its blows: they are dealt too.
+TEST(RowSortCommand, DealsTheBlowsOfTheRowAfterTheLastPastAnEmptyPlace)
 {
     TestProgram t;
     Program& p = t.p();
     SetRows(p, 4, {{{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'1', 50}, {'2', 0}, {'3', 70}, {'4', 80}}});
+    p.RingingData(2, 2) = BlowRecord{};
     p.NoOfRows = 1;
     p.Form1.lblSorted.SetCaption("Time-sorted");
-    const core::Table2<BlowRecord> before = p.RingingData;
     mnuRowSort_Click(p);
-    ASSERT_EQ(t.platform.messages.size(), 1u);
-    EXPECT_EQ(t.platform.messages[0].text,
-              "Row sort error: Row 2 has no time at place 2, so the blows after it cannot be dealt into rows");
-    EXPECT_EQ(p.RingingData, before);
+    EXPECT_TRUE(t.platform.messages.empty());
+    EXPECT_EQ(Row(p, 2), "134.");
+    EXPECT_EQ(p.DingArray(7), (BlowRecord{'4', 80}));
 }
 
-TEST(RowSortCommand, MoreBlowsThanTheListHoldsEndInItsMessage)
+// Where a blow cannot be dealt, the rows are put back as they were, and the
+// message says which blow stopped the sort and why.
+TEST(RowSortCommand, PutsTheRowsBackWhenABlowCannotBeDealt)
+{
+    struct Case {
+        const char* name;
+        BlowRecord blow;  // in place of row 5, place 3
+        int bellsAbove;   // a bell above the touch's count, at row 5, place 3, with its stroke on the wrong row
+        const char* message;
+    };
+    const Case cases[] = {
+        {"blank symbol", {' ', 0}, 0,
+         "Row sort error: the blow at row 5, place 3 cannot be dealt into a row (its symbol \" \" is no bell), "
+         "so the rows are left as they were"},
+        {"comma", {',', 0}, 0,
+         "Row sort error: the blow at row 5, place 3 cannot be dealt into a row (its symbol \",\" is no bell), "
+         "so the rows are left as they were"},
+        {"control character", {'\x01', 0}, 0,
+         "Row sort error: the blow at row 5, place 3 cannot be dealt into a row (its symbol of code 1 is no bell), "
+         "so the rows are left as they were"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        Program& p = t.p();
+        AsOpened(p, StruckPlainHunt());
+        mnuSort_Click(p);
+        p.RingingData(5, 3).bell = c.blow.bell;
+        const core::Table2<BlowRecord> sorted = p.RingingData;
+        mnuRowSort_Click(p);
+        EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(p.RingingData, sorted);
+        EXPECT_EQ(p.NoOfRows, 12);
+        EXPECT_EQ(p.Form1.lblSorted.Caption(), "Time-sorted");
+    }
+}
+
+// Bell 5 in place of bell 4 in a touch of four, its stroke on the next row:
+// that row fills while the first is open.
+TEST(RowSortCommand, PutsTheRowsBackAfterBadLeading)
 {
     TestProgram t;
     Program& p = t.p();
-    p.NoOfBells = 12;
-    p.NoOfRows = 6002;
-    for (int r = 1; r <= 6002; ++r)
-        for (int q = 1; q <= 12; ++q) p.RingingData(r, q) = {'1', r * 12 + q};
-    const core::Table2<BlowRecord> before = p.RingingData;
+    std::vector<BlowRecord> blows;
+    for (int i = 0; i < 28 * 4; ++i) blows.push_back({"1234"[i % 4], 100 * i});
+    blows[3].bell = '5';
+    AsOpened(p, blows, 4);
+    p.BellStroke(5) = false;
     p.Form1.lblSorted.SetCaption("Time-sorted");
+    const core::Table2<BlowRecord> sorted = p.RingingData;
     mnuRowSort_Click(p);
     ASSERT_EQ(t.platform.messages.size(), 1u);
-    EXPECT_EQ(t.platform.messages[0].text, "Row sort error: Subscript out of range");
-    EXPECT_EQ(p.RingingData, before);
-    EXPECT_EQ(p.NoOfRows, 6002);
+    EXPECT_EQ(t.platform.messages[0].text.rfind("Row sort error: the blow at row ", 0), 0u);
+    EXPECT_NE(t.platform.messages[0].text.find("(too many blows in wrong row), so the rows are left as they were"),
+              std::string::npos);
+    EXPECT_EQ(p.RingingData, sorted);
+    EXPECT_EQ(p.NoOfRows, 28);
+}
+
+// The blow list holds every blow that the rows can: 6,502 rows of twelve.
+TEST(RowSortCommand, DealsAFullTableOfTwelveBells)
+{
+    TestProgram t;
+    Program& p = t.p();
+    const std::string rounds = "1234567890ET";
+    std::vector<BlowRecord> blows;
+    for (int i = 0; i < kMaxRingingRow * 12; ++i) blows.push_back({rounds[static_cast<size_t>(i % 12)], 1 + i * 10});
+    std::swap(blows[100].time, blows[101].time);
+    AsOpened(p, blows, 12);
+    p.Form1.lblSorted.SetCaption("Time-sorted");
+    mnuRowSort_Click(p);
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(p.NoOfRows, kMaxRingingRow);
+    EXPECT_EQ(Row(p, kMaxRingingRow), rounds);
+    EXPECT_EQ(p.Form1.lblSorted.Caption(), "Row-sorted");
+}
+
+// ------------------------------------------- Striking judgments, end to end
+
+// Opens a ringing-data file of these blows, judges it twice over the whole
+// touch (whose unevenness sorts it by time and by rows again) and saves it.
+void OpenJudgeAndSave(TestProgram& t, int bells, const std::vector<BlowRecord>& blows)
+{
+    std::vector<test::Rec> records;
+    for (const BlowRecord& b : blows) records.push_back({b.bell, b.time});
+    const std::string path = t.folder.File("touch.tnv");
+    test::WriteBytes(path, test::TnvBytes(bells, records));
+    Program& p = t.p();
+    p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
+    p.DataFileName = path;
+    p.CommandLineOpen = true;
+    mnuOpenT_Click(p);
+    t.platform.onModal["StatsDialog"] = [&p](forms::Form&) { p.StatsDialog.OKButton.Press(); };
+    mnuSJ_Click(p);
+    mnuSJ_Click(p);
+    t.platform.fileAnswers.push_back(t.folder.File("saved.tnv"));
+    mnuSave_Click(p);
+}
+
+TEST(JudgedTouches, SortAgainWithEveryBlowOfTheTouchKept)
+{
+    struct Case {
+        const char* name;
+        int bells;
+        std::vector<BlowRecord> blows;
+    };
+    std::vector<BlowRecord> missed = StruckPlainHunt(), doubled = StruckPlainHunt(), twelve;
+    missed.erase(missed.begin() + 31);
+    doubled.insert(doubled.begin() + 32, BlowRecord{doubled[31].bell, doubled[31].time + 40});
+    const std::string rounds = "1234567890ET";
+    for (int i = 0; i < kMaxRingingRow * 12; ++i)
+        twelve.push_back({rounds[static_cast<size_t>(i % 12)], i * 200 + (i / 24) * 200 + (i % 36 == 11 ? 260 : 0)});
+    // The bundled example with one blow missed and one doubled.
+    const std::vector<uint8_t> example = test::ReadBytes(std::string(TANVO_EXAMPLES) + "/example.tnv");
+    std::vector<BlowRecord> exampleMissed, exampleDoubled;
+    for (size_t i = 5; i + 5 <= example.size(); i += 5) {
+        int32_t time = 0;
+        for (int b = 0; b < 4; ++b) time |= static_cast<int32_t>(example[i + 1 + static_cast<size_t>(b)]) << (8 * b);
+        const BlowRecord blow{static_cast<char>(example[i]), time};
+        if (i != 5 * 300) exampleMissed.push_back(blow);
+        exampleDoubled.push_back(blow);
+        if (i == 5 * 300) exampleDoubled.push_back({blow.bell, blow.time + 30});
+    }
+    const int exampleBells = example[1];
+    for (const Case& c : {Case{"missed blow", 6, missed}, Case{"doubled blow", 6, doubled},
+                          Case{"example with a missed blow", exampleBells, exampleMissed},
+                          Case{"example with a doubled blow", exampleBells, exampleDoubled},
+                          Case{"long touch of twelve", 12, twelve}}) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        OpenJudgeAndSave(t, c.bells, c.blows);
+        const int rows = static_cast<int>((c.blows.size() + c.bells - 1) / c.bells);
+        EXPECT_EQ(t.platform.MessageTexts(),
+                  (std::vector<std::string>{std::to_string(rows) + " rows of data read from disk",
+                                            std::to_string(rows) + " rows of data saved to disk"}));
+        EXPECT_EQ(Blows(t.p()).size(), c.blows.size());
+        EXPECT_TRUE(t.p().FormStats.Visible());
+        size_t saved = 0;
+        const std::vector<uint8_t> bytes = test::ReadBytes(t.folder.File("saved.tnv"));
+        for (size_t i = 5; i + 5 <= bytes.size(); i += 5) saved += bytes[i] != 0;
+        EXPECT_EQ(saved, c.blows.size());
+    }
+}
+
+// An exported touch holds its incomplete rows with empty places (bell number
+// 0 blow by blow); read back, an empty place stands in a middle row.
+TEST(JudgedTouches, KeepEveryBlowOfATouchWithAnEmptyPlace)
+{
+    TestProgram t;
+    Program& p = t.p();
+    const std::vector<BlowRecord> struck = StruckPlainHunt();
+    std::string csv = "first line\r\n";
+    for (size_t i = 0; i < struck.size(); ++i)
+        csv += " " + std::to_string(i == 33 ? 0 : BellNumber(struck[i].bell)) + " , " + std::to_string(struck[i].time) + " \r\n";
+    const std::string path = t.folder.File("touch.csv");
+    test::WriteBytes(path, std::vector<uint8_t>(csv.begin(), csv.end()));
+    p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
+    t.platform.fileAnswers.push_back(path);
+    mnuOpenHawkearcsv_Click(p);
+    const size_t blows = Blows(p).size();
+    ASSERT_EQ(blows, struck.size() - 1);
+    t.platform.onModal["StatsDialog"] = [&p](forms::Form&) { p.StatsDialog.OKButton.Press(); };
+    mnuSJ_Click(p);
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"12 rows of data read from disk"});
+    EXPECT_EQ(Blows(p).size(), blows);
+    EXPECT_TRUE(p.FormStats.Visible());
 }
 
 }  // namespace

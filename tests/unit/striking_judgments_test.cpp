@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/stats_dialog.h"
+#include "analysis/striking_errors.h"
 #include "analysis/striking_judgments.h"
 #include "core/text.h"
 #include "display/diagram_input.h"

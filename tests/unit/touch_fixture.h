@@ -1,7 +1,8 @@
 #pragma once
 // A small touch of rounds struck exactly to the fit: blows 200 ms apart,
 // 400 ms before each handstroke row. Tests put known errors on single blows.
-#include "app/program.h"
+#include "data/ringing_data.h"
+#include "program/program.h"
 
 namespace tanvo::test {
 

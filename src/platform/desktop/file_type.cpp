@@ -154,6 +154,24 @@ std::string OwnExecutable()
     return self.string();
 }
 
+std::string InstalledProgram(const std::string& folder, const std::string& running)
+{
+    if (folder.empty()) return running;
+    const fs::path target = fs::path(folder) / fs::path(running).filename();
+    std::error_code ec;
+    if (fs::is_regular_file(target, ec)) return target.string();
+    const fs::path temp = fs::path(folder) / ("." + target.filename().string() + ".new");
+    fs::copy_file(running, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::permissions(temp, fs::perms(0755), ec);
+    if (!ec) fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        core::Raise(core::errPathFileAccess, "Cannot put the program in " + folder + ": " + ec.message());
+    }
+    return target.string();
+}
+
 std::string FileStem(const std::string& mimeType)
 {
     std::string stem = mimeType.substr(mimeType.find('/') + 1);

@@ -22,6 +22,12 @@ std::string DataHome();
 // The running program's own file.
 std::string OwnExecutable();
 
+// The program as the file type runs it: the running program's file name in
+// the program folder, which scripts/run keeps current. When no copy is
+// there yet the running one is put there, so that the entry never names a
+// file that does not exist. Raises the error of a copy that fails.
+std::string InstalledProgram(const std::string& folder, const std::string& running);
+
 // The stem of the files written for a type: "application/x-tanvo" -> "tanvo".
 std::string FileStem(const std::string& mimeType);
 // A desktop entry's Exec value that runs program with the opened file.

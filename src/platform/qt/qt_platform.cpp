@@ -19,9 +19,12 @@
 
 #include "platform/clock.h"
 #include "platform/desktop/file_type.h"
+#include "platform/qt/qt_control_views.h"
+#include "platform/qt/qt_event_router.h"
+#include "platform/qt/qt_form_host.h"
+#include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_support.h"
-#include "platform/qt/qt_windows.h"
 #include "platform/serial/qt_serial_port.h"
 #include "platform/sound/mixer_sound_control.h"
 
@@ -47,7 +50,7 @@ struct QtPlatform::Metrics {
     }
 };
 
-QtPlatform::QtPlatform() : hub_(std::make_unique<Hub>(*this)), metrics_(std::make_unique<Metrics>())
+QtPlatform::QtPlatform() : router_(std::make_unique<EventRouter>(*this)), metrics_(std::make_unique<Metrics>())
 {
     // The program ends through its main window's unload, not when its last
     // window hides.
@@ -56,33 +59,33 @@ QtPlatform::QtPlatform() : hub_(std::make_unique<Hub>(*this)), metrics_(std::mak
 
 QtPlatform::~QtPlatform() = default;
 
-void QtPlatform::Attach(forms::Form& mainForm) { hub_->mainForm = &mainForm; }
+void QtPlatform::Attach(forms::Form& mainForm) { router_->mainForm = &mainForm; }
 
-bool QtPlatform::Guard(const std::function<void()>& call) { return hub_->Safely(call); }
+bool QtPlatform::Guard(const std::function<void()>& call) { return router_->Safely(call); }
 
 QWidget* QtPlatform::WindowOf(const forms::Form& form) const
 {
-    FormHost* host = hub_->FindHost(form);
+    FormHost* host = router_->FindHost(form);
     return host ? host->window : nullptr;
 }
 
 QWidget* QtPlatform::WidgetOf(const forms::Control& control) const
 {
-    FormHost* host = hub_->FindHost(control.Owner());
+    FormHost* host = router_->FindHost(control.Owner());
     ControlViewBase* view = host ? host->ViewOf(control) : nullptr;
     return view ? view->widget : nullptr;
 }
 
 QAction* QtPlatform::ActionOf(const forms::MenuItem& item) const
 {
-    FormHost* host = hub_->mainForm ? hub_->FindHost(*hub_->mainForm) : nullptr;
+    FormHost* host = router_->mainForm ? router_->FindHost(*router_->mainForm) : nullptr;
     return host ? host->ActionOf(item) : nullptr;
 }
 
 forms::MsgResult QtPlatform::MessageBox(const forms::MsgBoxRequest& request)
 {
     if (answerMessage) return answerMessage(request);
-    auto box = MakeMessageBox(request, hub_->DialogParent());
+    auto box = MakeMessageBox(request, router_->DialogParent());
     box->setWindowModality(Qt::ApplicationModal);
     box->exec();
     return MessageBoxAnswer(*box);
@@ -91,7 +94,7 @@ forms::MsgResult QtPlatform::MessageBox(const forms::MsgBoxRequest& request)
 std::string QtPlatform::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText)
 {
     if (answerInput) return answerInput(prompt, title, defaultText);
-    QInputDialog dialog(hub_->DialogParent());
+    QInputDialog dialog(router_->DialogParent());
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(FromProgramText(prompt));
@@ -104,7 +107,7 @@ std::string QtPlatform::InputBox(const std::string& prompt, const std::string& t
 std::optional<std::string> QtPlatform::FileDialog(const forms::FileDialogRequest& request)
 {
     if (answerFileDialog) return answerFileDialog(request);
-    auto dialog = MakeFileDialog(request, hub_->DialogParent());
+    auto dialog = MakeFileDialog(request, router_->DialogParent());
     dialog->setWindowModality(Qt::ApplicationModal);
     if (dialog->exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
@@ -112,11 +115,11 @@ std::optional<std::string> QtPlatform::FileDialog(const forms::FileDialogRequest
     return S(chosen.first());
 }
 
-void QtPlatform::ShowForm(forms::Form& form, bool modal) { hub_->HostFor(form).Show(modal); }
+void QtPlatform::ShowForm(forms::Form& form, bool modal) { router_->HostFor(form).Show(modal); }
 
 void QtPlatform::HideForm(forms::Form& form)
 {
-    if (FormHost* host = hub_->FindHost(form)) host->Hide();
+    if (FormHost* host = router_->FindHost(form)) host->Hide();
 }
 
 void QtPlatform::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -131,14 +134,14 @@ void QtPlatform::Quit()
     // no further event may reach the program, and the code after the call
     // must not run on. The unload has closed the port; the rest is the
     // system's to reclaim.
-    hub_->closing = true;
+    router_->closing = true;
     std::fflush(nullptr);
     std::_Exit(0);
 }
 
 uint32_t QtPlatform::TimeGetTime() { return MonotonicMilliseconds(); }
 
-bool QtPlatform::NumLockOn() { return hub_->numLock.value_or(true); }
+bool QtPlatform::NumLockOn() { return router_->numLock.value_or(true); }
 
 forms::Date QtPlatform::Today()
 {
@@ -223,7 +226,9 @@ std::unique_ptr<forms::SoundControl> QtPlatform::CreateSoundControl() { return M
 
 forms::FileTypeResult QtPlatform::RegisterFileType(const forms::FileTypeRegistration& registration)
 {
-    return desktop::RegisterFileType(registration, desktop::OwnExecutable(), desktop::DataHome(), desktop::RunTool);
+    const std::string program = desktop::InstalledProgram(registration.programFolder, desktop::OwnExecutable());
+    if (!DrawProgramIcon(256).save(Q(registration.iconPath), "PNG")) return forms::FileTypeResult::CannotWrite;
+    return desktop::RegisterFileType(registration, program, desktop::DataHome(), desktop::RunTool);
 }
 
 forms::TextExtent QtPlatform::MeasureText(const forms::Font& font, const std::string& text) const

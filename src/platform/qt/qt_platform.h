@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "forms/form.h"
 #include "forms/platform.h"
 
 class QAction;
@@ -15,7 +16,7 @@ class QWidget;
 
 namespace tanvo::platform {
 
-class Hub;
+class EventRouter;
 class QtPrinter;
 
 class QtPlatform : public forms::Platform {
@@ -75,7 +76,7 @@ public:
 
 private:
     struct Metrics;
-    std::unique_ptr<Hub> hub_;
+    std::unique_ptr<EventRouter> router_;
     std::unique_ptr<QtPrinter> printer_;
     std::string pdfPath_;
     std::unique_ptr<Metrics> metrics_;

@@ -88,6 +88,7 @@ void TermiosSerialPort::Open()
         std::lock_guard lock(mutex_);
         queue_.clear();
         pendingOutput_.clear();
+        overrun_ = 0;
         lost_ = false;
         lostReason_.clear();
         stopping_ = false;
@@ -147,6 +148,12 @@ void TermiosSerialPort::ClearInput()
     queue_.clear();
 }
 
+int64_t TermiosSerialPort::TakeOverrun()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(overrun_, 0);
+}
+
 void TermiosSerialPort::SetInputLen(int n)
 {
     if (n < 0) core::Raise(core::errInvalidProperty);
@@ -166,7 +173,7 @@ std::vector<uint8_t> TermiosSerialPort::Input()
     if (inputLen_ > 0) n = std::min(n, static_cast<size_t>(inputLen_));
     std::vector<uint8_t> bytes;
     bytes.reserve(n);
-    lastArrival_ = queue_.front().stampUs;
+    lastArrival_ = queue_.front();
     for (size_t i = 0; i < n; ++i) {
         bytes.push_back(queue_.front().byte);
         queue_.pop_front();
@@ -177,7 +184,13 @@ std::vector<uint8_t> TermiosSerialPort::Input()
 std::optional<uint32_t> TermiosSerialPort::LastInputArrival() const
 {
     if (!lastArrival_) return std::nullopt;
-    return MillisecondsOf(*lastArrival_);
+    return lastArrival_->stampMs;
+}
+
+std::optional<uint64_t> TermiosSerialPort::LastInputArrivalMicros() const
+{
+    if (!lastArrival_) return std::nullopt;
+    return uint64_t{lastArrival_->stampMs} * 1000u + lastArrival_->micros;
 }
 
 void TermiosSerialPort::Output(uint8_t byte)
@@ -256,8 +269,13 @@ bool TermiosSerialPort::ReadAvailable()
     for (int chunk = 0; chunk < kChunksPerWake; ++chunk) {
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n > 0) {
-            const uint64_t stamp = MonotonicMicroseconds();
-            for (ssize_t i = 0; i < n; ++i) queue_.push_back({stamp, buffer[i]});
+            const uint64_t now = MonotonicMicroseconds();
+            const uint32_t stamp = MillisecondsOf(now);
+            const auto micros = static_cast<uint16_t>(now % 1000u);
+            const size_t room = kMaxQueued - std::min(queue_.size(), kMaxQueued);
+            const size_t kept = std::min(room, static_cast<size_t>(n));
+            for (size_t i = 0; i < kept; ++i) queue_.push_back({stamp, micros, buffer[i]});
+            overrun_ += n - static_cast<ssize_t>(kept);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

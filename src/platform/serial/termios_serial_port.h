@@ -4,8 +4,10 @@
 //
 // A reader thread takes bytes from the device as they arrive and stamps
 // each one with the program's millisecond clock, so a blow's time does not
-// depend on when the window gets round to polling. The queue grows as
-// needed: no byte is dropped however long the program takes to poll.
+// depend on when the window gets round to polling. The queue holds
+// kMaxQueued bytes, over an hour of a line at 2400 baud (and 8 MB): far more
+// than a bell interface sends between two polls, however busy the program.
+// A device that runs away past that has the excess dropped and counted.
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -45,12 +47,18 @@ public:
     // it at once, the reader thread sends it as soon as it can.
     void Output(uint8_t byte) override;
     std::optional<uint32_t> LastInputArrival() const override;
-    // The same arrival in microseconds, before it is rounded to milliseconds.
-    std::optional<uint64_t> LastInputArrivalMicros() const { return lastArrival_; }
+    // The same arrival on the microsecond count of the millisecond clock,
+    // before it is rounded to milliseconds.
+    std::optional<uint64_t> LastInputArrivalMicros() const;
+    int64_t TakeOverrun() override;
+
+    static constexpr size_t kMaxQueued = size_t{1} << 20;
 
 private:
+    // Eight bytes a byte, as the queue may hold a million.
     struct Arrival {
-        uint64_t stampUs;
+        uint32_t stampMs;
+        uint16_t micros;  // within stampMs
         uint8_t byte;
     };
 
@@ -70,12 +78,13 @@ private:
     int fd_ = -1;
     int wakeFd_ = -1;
     std::thread reader_;
-    std::optional<uint64_t> lastArrival_;
+    std::optional<Arrival> lastArrival_;
 
     mutable std::mutex mutex_;
     // Guarded by mutex_:
     std::deque<Arrival> queue_;
     std::deque<uint8_t> pendingOutput_;
+    int64_t overrun_ = 0;
     bool lost_ = false;
     std::string lostReason_;
     bool stopping_ = false;

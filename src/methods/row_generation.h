@@ -1,0 +1,20 @@
+#pragma once
+// The method's rows: one lead's changes split from the place notation (with
+// the call dialog's lists of the method's calls), the rows before the start,
+// the rows generated lead by lead, and their clearing.
+#include <cstdint>
+#include <string>
+
+namespace tanvo {
+struct Program;
+
+// Writes row CurrentRow + 1 of MethodRows from row CurrentRow.
+void ApplyChange(Program& p, const std::string& change);
+void PrepGenerateRows(Program& p, const std::string& methodName, bool addCover);
+void FillRounds(Program& p, int16_t firstRow, int16_t count);
+void GenerateRows(Program& p, int16_t startRow, const std::string& mark);
+void ClearRAfrom(Program& p, int16_t startrow);
+// Forgets the method and touch for the rows of the loaded data.
+void SetSettings(Program& p);
+
+}  // namespace tanvo
