@@ -73,6 +73,7 @@ private slots:
     void keyWhoseDialogIsLeftByAKeyIsHandledOnce_data();
     void keyWhoseDialogIsLeftByAKeyIsHandledOnce();
     void ringDialogNeverTrapsTheUser();
+    void printerIsChosenByTheUserAndACancelledFileEndsSilently();
 };
 
 void QtDialogsTest::keyWhoseDialogIsLeftByAKeyIsHandledOnce_data()
@@ -141,6 +142,40 @@ void QtDialogsTest::ringDialogNeverTrapsTheUser()
         QCOMPARE(p.RingCancelled, click < 4);
     }
     QCOMPARE(showing, 4);
+}
+
+// The list of printers takes the focus without choosing one: OK asks for a
+// choice. A PDF file dialog that is cancelled ends the print without a word.
+void QtDialogsTest::printerIsChosenByTheUserAndACancelledFileEndsSilently()
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("a printer is installed: no PDF file dialog");
+    Example s;
+    Program& p = *s.program;
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    PrintDialogForm& d = p.PrintDialog;
+    OnShow print("PrintDialog", [&](QWidget* dialog) {
+        // Whatever goes wrong below, the dialog does not stay up.
+        QTimer::singleShot(1000, dialog, [dialog] { dialog->close(); });
+        auto* list = qobject_cast<QListWidget*>(s.Widget(d.lstPrinters));
+        QVERIFY(list);
+        // Tab round to the list: it has the focus and nothing chosen.
+        for (int i = 0; i < 12 && QApplication::focusWidget() != list; ++i) QTest::keyClick(KeyTarget(dialog), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(d.lstPrinters.ListIndex(), -1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(s.Shown("Please select a printer from the list", "Tanvo4_6"));
+        // The user's choice, then OK.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    s.platform.ActionOf(p.Form1.mnuPrint)->trigger();
+    QTRY_VERIFY(!d.Visible());
+    QCOMPARE(s.fileRequests.size(), size_t{1});  // the PDF file, cancelled
+    QCOMPARE(print.shown, 1);
+    for (const auto& m : s.messages) QVERIFY2(m.text.rfind("Print", 0) != 0 || m.text.rfind("Please", 0) == 0, m.text.c_str());
+    QCOMPARE(s.messages.size(), size_t{1});
 }
 
 QTEST_MAIN(QtDialogsTest)
