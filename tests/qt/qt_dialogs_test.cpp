@@ -50,10 +50,15 @@ private:
 // The widget that takes the keys now.
 QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
 
-// The bundled example, opened at start-up.
+// The bundled example, opened at start-up with the usual settings and no
+// serial port (none is searched for: other programs may hold the machine's).
 struct Example : Started {
     Example()
         : Started([](const QString& folder) {
+              QFile settings(folder + "/Tanvo.ini");
+              if (settings.open(QIODevice::WriteOnly))
+                  settings.write("COM99 0.4 0.1 50 2 10 AB HIDEGRAPHICS NORM QUIET IMMED NON OTHER "
+                                 "346 346 391 346 346 346 346 346 346 346 346 346 \r\n");
               QFile::copy(QString(TANVO_EXAMPLES) + "/example.tnv", folder + "/example.tnv");
               return (folder + "/example.tnv").toStdString();
           })
@@ -99,7 +104,9 @@ void QtDialogsTest::keyWhoseDialogIsLeftByAKeyIsHandledOnce()
     QTest::keyClick(KeyTarget(s.window()), Qt::Key_3, Qt::AltModifier);
     QTest::qWait(200);
     QCOMPARE(range.shown, 1);
-    QVERIFY(p.Form1.Frame1.Visible());
+    QString said;
+    for (const auto& m : s.messages) said += QString::fromStdString(m.text) + "; ";
+    QVERIFY2(p.Form1.Frame1.Visible(), qPrintable(said));
 }
 
 // The ring dialog hidden with the focus in its To box opens next time with
