@@ -345,12 +345,17 @@ void NeighbourSwapTimeSort(core::Table2<BlowRecord>& d, int n, int16_t& noOfRows
 }
 
 // Random rows with many equal times and empty places, some of those empty
-// places carrying times later than blows, and incomplete last rows.
-void RandomRows(std::mt19937& rng, Program& p, int bells, int rows)
+// places carrying times later than blows, and incomplete last rows. Nearly
+// in order, each time is a little off a rising count (as rows that a band
+// rang) and only the places after the last blow may hold 0; otherwise the
+// times are drawn from a narrow range, in no order.
+void RandomRows(std::mt19937& rng, Program& p, int bells, int rows, bool nearlyInOrder)
 {
     const std::string symbols = "1234567890ET";
-    std::uniform_int_distribution<int> time(-20, 40), percent(0, 99), places(0, bells);
+    std::uniform_int_distribution<int> time(-20, 40), percent(0, 99), places(0, bells), off(-3, 3);
     const int emptyShare = percent(rng) % 40;
+    int32_t count = 0;
+    const auto draw = [&] { return nearlyInOrder ? 2 * count++ + off(rng) : time(rng); };
     for (int r = 0; r <= rows + 2; ++r)
         for (int q = 1; q <= kMaxPlaces; ++q) p.RingingData(r, q) = BlowRecord{};
     for (int r = 1; r <= rows; ++r) {
@@ -359,10 +364,10 @@ void RandomRows(std::mt19937& rng, Program& p, int bells, int rows)
         for (int q = 1; q <= bells; ++q) {
             BlowRecord& rec = p.RingingData(r, q);
             if (q > filled || percent(rng) < emptyShare) {
-                rec = {'\0', percent(rng) < 50 ? 0 : time(rng)};
+                rec = {'\0', nearlyInOrder || percent(rng) >= 50 ? draw() : 0};
                 if (q > filled && percent(rng) < 70) rec.time = 0;
             } else {
-                rec = {symbols[static_cast<size_t>(q - 1)], time(rng)};
+                rec = {symbols[static_cast<size_t>(q - 1)], draw()};
             }
         }
     }
@@ -370,15 +375,27 @@ void RandomRows(std::mt19937& rng, Program& p, int bells, int rows)
     p.NoOfRows = static_cast<int16_t>(rows);
 }
 
-TEST(TimeSort, GivesTheNeighbourSwapOrderRecordForRecord)
+struct ReferenceCase {
+    const char* name;
+    int minRows, maxRows;
+    bool nearlyInOrder;
+    int trials;
+};
+
+class TimeSortReference : public ::testing::TestWithParam<ReferenceCase> {};
+
+// Short tables in every shape, and long ones, both nearly in order and in
+// no order, which the sort handles in different ways.
+TEST_P(TimeSortReference, GivesTheNeighbourSwapOrderRecordForRecord)
 {
+    const ReferenceCase& c = GetParam();
     TestProgram t;
     Program& p = t.p();
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> bellCount(1, 12), rowCount(2, 16);
-    for (int trial = 0; trial < 1500; ++trial) {
+    std::uniform_int_distribution<int> bellCount(1, 12), rowCount(c.minRows, c.maxRows);
+    for (int trial = 0; trial < c.trials; ++trial) {
         const int bells = bellCount(rng), rows = rowCount(rng);
-        RandomRows(rng, p, bells, rows);
+        RandomRows(rng, p, bells, rows, c.nearlyInOrder);
         core::Table2<BlowRecord> expected(0, rows + 2, 1, kMaxPlaces);
         for (int r = 0; r <= rows + 2; ++r)
             for (int q = 1; q <= kMaxPlaces; ++q) expected(r, q) = p.RingingData(r, q);
@@ -392,6 +409,13 @@ TEST(TimeSort, GivesTheNeighbourSwapOrderRecordForRecord)
                 ASSERT_EQ(p.RingingData(r, q), expected(r, q)) << "trial " << trial << " row " << r << " place " << q;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeSortReference,
+                         ::testing::Values(ReferenceCase{"Short", 2, 16, false, 1500},
+                                           ReferenceCase{"ShortNearlyInOrder", 2, 16, true, 500},
+                                           ReferenceCase{"LongNearlyInOrder", 100, 400, true, 40},
+                                           ReferenceCase{"LongInNoOrder", 60, 150, false, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A blow due several rows earlier travels all the way back.
 TEST(TimeSort, MovesABlowBackAcrossRows)
