@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "qt_started.h"
+#include "started_program.h"
 
 using namespace tanvo;
 using namespace tanvo::platform;

@@ -10,35 +10,19 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <sys/resource.h>
 
-#include "qt_started.h"
+#include "app/startup.h"
+#include "app/wiring.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_support.h"
 #include "program/program.h"
+#include "started_program.h"
 
 using namespace tanvo;
 using namespace tanvo::platform;
 
 namespace {
-
-// A ringing-data file: rounds on the bells, rows of them.
-void WriteRounds(const QString& path, int bells, int rows)
-{
-    QByteArray bytes;
-    auto put = [&](char symbol, int32_t value) {
-        bytes.append(symbol);
-        for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
-    };
-    put('\0', bells);
-    int32_t t = 1000;
-    for (int r = 0; r < rows; ++r)
-        for (int q = 0; q < bells; ++q, t += 200) put("1234567890ET"[q], t);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct MenuRow {
     const char* menu;

@@ -1,13 +1,12 @@
 #pragma once
-// A program started on the Qt platform (offscreen in the tests) in a fresh
-// program folder, with its message boxes and file dialogs answered and
-// recorded.
+// A program started on the Qt platform, for the tests of its real windows.
+#include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,12 @@
 #include "platform/qt/qt_platform.h"
 #include "program/program.h"
 
-namespace tanvo::platform {
+namespace tanvo {
 
-// prepare, when given, puts files into the program folder and gives the
-// command line.
+// A program started on the Qt platform in a fresh program folder, with the
+// message boxes and file dialogs answered and recorded.
 struct Started {
+    // prepare puts files into the program folder and gives the command line.
     explicit Started(const std::function<std::string(const QString& folder)>& prepare = {})
     {
         qputenv("TANVO_DIR", dir.path().toUtf8());
@@ -48,11 +48,28 @@ struct Started {
     }
 
     QTemporaryDir dir;
-    QtPlatform platform;
+    ::tanvo::platform::QtPlatform platform;
     std::unique_ptr<Program> program;
     std::vector<forms::MsgBoxRequest> messages;
     std::vector<forms::FileDialogRequest> fileRequests;
     int quits = 0;
 };
 
-}  // namespace tanvo::platform
+// A ringing-data file: rounds on the bells, rows of them.
+inline void WriteRounds(const QString& path, int bells, int rows)
+{
+    QByteArray bytes;
+    auto put = [&](char symbol, int32_t value) {
+        bytes.append(symbol);
+        for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
+    };
+    put('\0', bells);
+    int32_t t = 1000;
+    for (int r = 0; r < rows; ++r)
+        for (int q = 0; q < bells; ++q, t += 200) put("1234567890ET"[q], t);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) QFAIL("cannot write the ringing-data file");
+    file.write(bytes);
+}
+
+}  // namespace tanvo
