@@ -1,21 +1,26 @@
 // Blow times from the Multi Bell Interface over a pseudo-terminal while the
-// window is busy: each byte's stamp against the time it was sent, with the
-// port's arrival stamps and, for contrast, with the clock read when the
-// program takes the byte. Then a touch of 72,012 blows sent as fast as the
-// pty carries them.
+// window is slow (15 ms of other work at every yield) and every core is busy
+// with other work: for each blow, the port's arrival stamp in microseconds,
+// before it is rounded to milliseconds, against the clock read just before
+// the interface's write(). The recording's millisecond stamps must be those
+// arrivals, rounded down. For contrast, the clock read when the program takes
+// the byte. Then a touch of 72,012 blows sent as fast as the pty carries them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
-#include "analysis/fit.h"
 #include "app/wiring.h"
-#include "display/blue_lines.h"
 #include "fake/test_program.h"
 #include "platform/clock.h"
+#include "platform/realtime.h"
 #include "platform/serial/qt_serial_port.h"
+#include "platform/serial/termios_serial_port.h"
+#include "recording/protocols.h"
 #include "recording/recording.h"
 #include "sim/simulated_interface.h"
 
@@ -27,10 +32,11 @@ public:
     uint32_t TimeGetTime() override { return platform::MonotonicMilliseconds(); }
 };
 
-// The port without its arrival stamps: the program falls back on its clock.
-class UnstampedPort : public forms::SerialPort {
+// The port as the program sees it, noting the microsecond arrival of every
+// byte the program takes; without stamps, the program falls back on its clock.
+class WatchedPort : public forms::SerialPort {
 public:
-    explicit UnstampedPort(std::unique_ptr<forms::SerialPort> port) : port_(std::move(port)) {}
+    WatchedPort(std::unique_ptr<platform::TermiosSerialPort> port, bool stamps) : port_(std::move(port)), stamps_(stamps) {}
     void SetPortName(const std::string& text) override { port_->SetPortName(text); }
     const std::string& PortName() const override { return port_->PortName(); }
     bool IsOpen() const override { return port_->IsOpen(); }
@@ -40,54 +46,77 @@ public:
     void ClearInput() override { port_->ClearInput(); }
     void SetInputLen(int n) override { port_->SetInputLen(n); }
     int InputLen() const override { return port_->InputLen(); }
-    std::vector<uint8_t> Input() override { return port_->Input(); }
+    std::vector<uint8_t> Input() override
+    {
+        std::vector<uint8_t> bytes = port_->Input();
+        // Blows only, not the reply to the check's probe.
+        if (!bytes.empty() && bytes[0] != MbiProtocol::kReply) arrivalsUs.push_back(*port_->LastInputArrivalMicros());
+        return bytes;
+    }
     void Output(uint8_t byte) override { port_->Output(byte); }
+    int64_t TakeOverrun() override { return port_->TakeOverrun(); }
+    std::optional<uint32_t> LastInputArrival() const override
+    {
+        return stamps_ ? port_->LastInputArrival() : std::nullopt;
+    }
+
+    std::vector<uint64_t> arrivalsUs;
 
 private:
-    std::unique_ptr<forms::SerialPort> port_;
+    std::unique_ptr<platform::TermiosSerialPort> port_;
+    bool stamps_;
 };
 
-// A program whose diagram holds 500 rows of 8 bells, redrawn at every yield
-// of the recording, and a fixed 15 ms of other work as a slow window would.
+// Other work on every core while it lives.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this] {
+                uint64_t x = 1;
+                while (!stop_.load(std::memory_order_relaxed)) x = x * 6364136223846793005u + 1442695040888963407u;
+                sink_ += x;
+            });
+    }
+    ~BusyCores()
+    {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<uint64_t> sink_{0};
+    std::vector<std::thread> threads_;
+};
+
 struct Bench {
     explicit Bench(bool stamps) : sim(SimulatedInterface::Kind::Mbi)
     {
         program = std::make_unique<Program>(platform, Paths{folder.Path()});
-        viewer = std::make_unique<Program>(viewerPlatform, Paths{folder.Path()});
         WireForms(*program);
-        WireForms(*viewer);
-        FillViewer();
-        std::unique_ptr<forms::SerialPort> port = platform::MakeSerialPort();
-        if (!port) return;
-        program->MSComm1 = stamps ? std::move(port) : std::make_unique<UnstampedPort>(std::move(port));
+        auto port = std::make_unique<platform::TermiosSerialPort>();
+        auto watched = std::make_unique<WatchedPort>(std::move(port), stamps);
+        this->port = watched.get();
+        program->MSComm1 = std::move(watched);
         program->MSComm1->SetPortName(sim.PortText());
         program->MSComm1->Open();
         program->TimeOutMs = 1500;
         program->SettingsDialog.chkMBI.SetTicked(true);
     }
     bool Ready() const { return program->MSComm1 && program->MSComm1->IsOpen(); }
-    void FillViewer()
-    {
-        Program& v = *viewer;
-        v.NoOfBells = 8;
-        int32_t t = 1000;
-        for (int r = 1; r <= 500; ++r)
-            for (int q = 1; q <= 8; ++q, t += 220) v.RingingData(r, q) = {static_cast<char>('0' + q), t + (r * q) % 37};
-        v.NoOfRows = 500;
-        v.SettingsDialog.optAB.SetValue(true);
-        RunChosenFit(v);
-        v.DataReady = true;
-    }
-    void BusyWindow(int ms)
+    // A slow window: every yield of the recording takes this long. It also
+    // notes the blow list as the recording fills it (after the touch the
+    // statistics sort the rows and refill the list from them).
+    void SlowWindow(int ms)
     {
         platform.onDoEvents = [this, ms] {
-            // The blow list as the recording fills it: after the touch the
-            // statistics sort the rows and refill the list from them.
             Program& p = *program;
             while (p.Recording && stamps.size() < static_cast<size_t>(kDingArraySize) &&
                    !p.DingArray(static_cast<long>(stamps.size()) + 1).Empty())
                 stamps.push_back(p.DingArray(static_cast<long>(stamps.size()) + 1).time);
-            DrawBlueLines(*viewer);
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
             while (std::chrono::steady_clock::now() < until) {
             }
@@ -96,12 +125,20 @@ struct Bench {
 
     SimulatedInterface sim;
     RealClockPlatform platform;
-    FakePlatform viewerPlatform;
     TempFolder folder;
     std::unique_ptr<Program> program;
-    std::unique_ptr<Program> viewer;
+    WatchedPort* port = nullptr;
     std::vector<int32_t> stamps;
 };
+
+// Whether this process may take real-time priority, as the port's reader
+// asks for (without it, busy cores delay the reader's stamps).
+bool RealTimeGranted()
+{
+    bool granted = false;
+    std::thread([&] { granted = platform::RequestRealTimePriority(platform::kSerialReaderPriority); }).join();
+    return granted;
+}
 
 double Percentile(std::vector<double> v, double q)
 {
@@ -112,39 +149,58 @@ double Percentile(std::vector<double> v, double q)
 
 void StampAgainstSendTime(benchmark::State& state, bool stamps)
 {
-    // Faster than any band (12 bells take 200 ms a blow), so the busy window
+    // Faster than any band (12 bells take 200 ms a blow), so the slow window
     // falls behind now and then.
     constexpr int kBlows = 400;
     std::vector<double> lags;
+    int notTheArrival = 0;
     for (auto _ : state) {
         Bench b(stamps);
         if (!b.Ready()) {
-            state.SkipWithError("no serial-port control on this build");
+            state.SkipWithError("the pseudo-terminal would not open");
             return;
         }
-        for (int k = 0; k < kBlows; ++k) b.sim.Blow(300 + static_cast<uint32_t>(k) * 40 + (k * 7) % 3, "12345678"[k % 8]);
-        b.BusyWindow(15);
-        b.sim.Start();
-        mnuRecB_Click(*b.program);
-        const std::vector<uint32_t> sent = b.sim.SendTimes();
-        if (b.program->BlowCount != kBlows || b.stamps.size() != static_cast<size_t>(kBlows) ||
-            sent.size() != static_cast<size_t>(kBlows)) {
+        for (int k = 0; k < kBlows; ++k) b.sim.Blow(300 + static_cast<uint32_t>(k) * 25 + (k * 7) % 3, "12345678"[k % 8]);
+        b.SlowWindow(15);
+        {
+            BusyCores busy;
+            b.sim.Start();
+            mnuRecB_Click(*b.program);
+        }
+        const std::vector<uint64_t> sent = b.sim.SendStartMicros();
+        const std::vector<uint64_t>& arrived = b.port->arrivalsUs;
+        if (b.program->BlowCount != kBlows || sent.size() != static_cast<size_t>(kBlows) ||
+            arrived.size() != static_cast<size_t>(kBlows) || b.stamps.size() != static_cast<size_t>(kBlows)) {
             state.SkipWithError("blows lost");
             return;
         }
-        for (size_t k = 0; k < static_cast<size_t>(kBlows); ++k)
-            lags.push_back(static_cast<double>(b.stamps[k] - static_cast<int32_t>(sent[k])));
+        for (size_t k = 0; k < static_cast<size_t>(kBlows); ++k) {
+            const int32_t stamp = b.stamps[k];
+            if (stamps) {
+                lags.push_back(static_cast<double>(arrived[k] - sent[k]) / 1000.0);
+                // Against the first blow's, so that a clock counted from
+                // elsewhere still compares.
+                const int64_t fromFirst = stamp - b.stamps[0];
+                const int64_t arrivalFromFirst = int64_t{platform::MillisecondsOf(arrived[k])} - platform::MillisecondsOf(arrived[0]);
+                if (fromFirst != arrivalFromFirst) ++notTheArrival;
+            } else {
+                // The clock when taken, against the microsecond send time.
+                lags.push_back(static_cast<double>(stamp) - static_cast<double>(sent[k]) / 1000.0);
+            }
+        }
     }
     state.counters["median_ms"] = Percentile(lags, 0.5);
     state.counters["p99_ms"] = Percentile(lags, 0.99);
     state.counters["max_ms"] = Percentile(lags, 1.0);
     state.counters["min_ms"] = Percentile(lags, 0.0);
+    if (stamps) state.counters["stamps_not_the_arrival"] = notTheArrival;
+    state.counters["realtime_reader"] = RealTimeGranted();
 }
 
-void BM_MbiStampWithArrivalStamps(benchmark::State& state) { StampAgainstSendTime(state, true); }
-void BM_MbiStampWithClockWhenTaken(benchmark::State& state) { StampAgainstSendTime(state, false); }
-BENCHMARK(BM_MbiStampWithArrivalStamps)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_MbiStampWithClockWhenTaken)->Iterations(1)->Unit(benchmark::kSecond);
+void BM_MbiArrivalStampBusyCores(benchmark::State& state) { StampAgainstSendTime(state, true); }
+void BM_MbiClockWhenTakenBusyCores(benchmark::State& state) { StampAgainstSendTime(state, false); }
+BENCHMARK(BM_MbiArrivalStampBusyCores)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MbiClockWhenTakenBusyCores)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_FullTouchAtPtySpeed(benchmark::State& state)
 {
@@ -154,7 +210,7 @@ void BM_FullTouchAtPtySpeed(benchmark::State& state)
     for (auto _ : state) {
         Bench b(true);
         if (!b.Ready()) {
-            state.SkipWithError("no serial-port control on this build");
+            state.SkipWithError("the pseudo-terminal would not open");
             return;
         }
         const std::string bells = "1234567890ET";

@@ -1,35 +1,101 @@
-// Time sort of a badly ordered touch: 6,500 rows of 12 bells whose blows are
-// shuffled across the whole table, against plain neighbour swaps.
+// Time sort on the rows a user has in front of him, each against plain
+// neighbour swaps on the same rows in the same run:
+//  - the bundled example, rows as recorded (each row in striking order);
+//  - a 6,500-row touch on twelve with a band's errors, as recorded;
+//  - a ragged band: rows in place order, blows up to 60 ms before the blow
+//    in front of them;
+//  - shuffled blows across the whole table.
+// Each benchmark reports its reference's time and the ratio (reference time
+// over Time sort's) as counters, and fails when the two results differ.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
+#include "../tools/tool_core.h"
+#include "core/table.h"
 #include "data/sorting.h"
 #include "fake/test_program.h"
+#include "files/tanvo_file.h"
 
 namespace {
 
 using tanvo::BlowRecord;
 using tanvo::Program;
 
-void ShuffledTouch(Program& p, int rows)
+struct Rows {
+    int bells = 0;
+    int rows = 0;
+    std::vector<BlowRecord> blows;  // row by row, place by place
+};
+
+Rows BundledExample()
 {
-    const char symbols[] = "1234567890ET";
+    const std::vector<uint8_t> bytes = tanvo::ReadWholeFile(std::string(TANVO_EXAMPLES) + "/example.tnv");
+    tanvo::ReadRows read;
+    const int bells = bytes[1];
+    const int rows = tanvo::PlaceRingingRecords(read, bells, bytes);
+    Rows out{bells, rows, {}};
+    for (int r = 1; r <= rows; ++r)
+        for (int q = 1; q <= bells; ++q) out.blows.push_back(read.rows(r, q));
+    return out;
+}
+
+// Plain courses of Plain Bob Maximus one after another, struck by the
+// example's band model at a twelve-bell pace; each row in striking order, as
+// a recording deals them.
+Rows RecordedTouch()
+{
+    using namespace tanvo_tools;
+    std::vector<Row> rows;
+    while (rows.size() < 6500)
+        for (Row& r : TouchRows(12, "x1Tx1Tx1Tx1Tx1Tx1Tx1Tx1Tx1Tx1Tx1Tx12", "14", "-----------"))
+            if (rows.size() < 6500) rows.push_back(std::move(r));
+    StrikingModel model;
+    model.interval = 180;
+    Rows out{12, 6500, {}};
+    for (const std::vector<Blow>& row : StrikeRows(rows, model))
+        for (const Blow& b : row) out.blows.push_back({BellSymbol(b.bell), b.time});
+    return out;
+}
+
+// 180 ms apart, each blow up to 120 ms off its place, kept in place order:
+// a blow comes at most 60 ms before the one in front of it.
+Rows RaggedBand()
+{
+    std::mt19937 rng(60);
+    std::uniform_int_distribution<int> error(-120, 120);
+    Rows out{12, 6500, {}};
+    int32_t t = 10000;
+    for (int r = 1; r <= out.rows; ++r) {
+        if (r % 2 != 0) t += 180;
+        for (int q = 0; q < 12; ++q, t += 180) out.blows.push_back({"1234567890ET"[q], t + error(rng)});
+    }
+    return out;
+}
+
+Rows ShuffledBlows()
+{
     std::mt19937 rng(6500);
     std::uniform_int_distribution<int> jitter(-60, 60);
-    std::vector<BlowRecord> blows;
-    for (int r = 0; r < rows; ++r)
-        for (int q = 0; q < 12; ++q) blows.push_back({symbols[q], 1000 + (r * 12 + q) * 200 + jitter(rng)});
-    std::shuffle(blows.begin(), blows.end(), rng);
-    for (int r = 0; r <= rows + 1; ++r)
-        for (int q = 1; q <= 12; ++q) p.RingingData(r, q) = BlowRecord{};
+    Rows out{12, 6500, {}};
+    for (int r = 0; r < out.rows; ++r)
+        for (int q = 0; q < 12; ++q) out.blows.push_back({"1234567890ET"[q], 1000 + (r * 12 + q) * 200 + jitter(rng)});
+    std::shuffle(out.blows.begin(), out.blows.end(), rng);
+    return out;
+}
+
+void Load(Program& p, const Rows& rows)
+{
+    for (int r = 0; r <= rows.rows + 1; ++r)
+        for (int q = 1; q <= tanvo::kMaxPlaces; ++q) p.RingingData(r, q) = BlowRecord{};
     size_t i = 0;
-    for (int r = 1; r <= rows; ++r)
-        for (int q = 1; q <= 12; ++q) p.RingingData(r, q) = blows[i++];
-    p.NoOfBells = 12;
-    p.NoOfRows = static_cast<int16_t>(rows);
+    for (int r = 1; r <= rows.rows; ++r)
+        for (int q = 1; q <= rows.bells; ++q) p.RingingData(r, q) = rows.blows[i++];
+    p.NoOfBells = static_cast<uint8_t>(rows.bells);
+    p.NoOfRows = static_cast<int16_t>(rows.rows);
 }
 
 // Whole rows, so the last row takes part like any other: passes of
@@ -60,45 +126,57 @@ void NeighbourSwapTimeSort(Program& p)
     }
 }
 
-void BM_TimeSort(benchmark::State& state)
+template <typename Sort>
+double SecondsOf(Program& p, const Rows& rows, Sort sort)
 {
-    tanvo::test::TestProgram t;
-    Program& p = t.p();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ShuffledTouch(p, static_cast<int>(state.range(0)));
-        state.ResumeTiming();
-        tanvo::TimeSortBlows(p);
-        benchmark::DoNotOptimize(p.RingingData(1, 1));
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * 12);
+    Load(p, rows);
+    const auto start = std::chrono::steady_clock::now();
+    sort(p);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_TimeSort)->Arg(650)->Arg(6500)->Unit(benchmark::kMillisecond);
 
-// Run once per size: the full touch takes seconds. Its result is checked
-// against Time sort's.
-void BM_NeighbourSwapReference(benchmark::State& state)
+// referenceRuns: how often the reference runs for its (fastest) time; on
+// shuffled blows it takes seconds, so once.
+void TimeSortAgainstReference(benchmark::State& state, Rows (*make)(), int referenceRuns)
 {
+    const Rows rows = make();
     tanvo::test::TestProgram t, u;
     Program& p = t.p();
-    const int rows = static_cast<int>(state.range(0));
+    Program& ref = u.p();
+    double reference = 1e9;
+    for (int i = 0; i < referenceRuns; ++i) reference = std::min(reference, SecondsOf(ref, rows, NeighbourSwapTimeSort));
+
+    double fastest = 1e9;
     for (auto _ : state) {
         state.PauseTiming();
-        ShuffledTouch(p, rows);
+        Load(p, rows);
         state.ResumeTiming();
-        NeighbourSwapTimeSort(p);
+        const auto start = std::chrono::steady_clock::now();
+        tanvo::TimeSortBlows(p);
+        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(p.RingingData(1, 1));
     }
-    ShuffledTouch(u.p(), rows);
-    tanvo::TimeSortBlows(u.p());
-    for (int r = 1; r <= rows; ++r)
-        for (int q = 1; q <= 12; ++q)
-            if (!(p.RingingData(r, q) == u.p().RingingData(r, q))) {
+    for (int r = 1; r <= rows.rows; ++r)
+        for (int q = 1; q <= rows.bells; ++q)
+            if (!(p.RingingData(r, q) == ref.RingingData(r, q))) {
                 state.SkipWithError("Time sort and the neighbour swaps disagree");
                 return;
             }
+    state.counters["rows"] = rows.rows;
+    state.counters["reference_ms"] = reference * 1e3;
+    state.counters["fastest_ms"] = fastest * 1e3;
+    // Above 1: Time sort is that many times faster than the reference.
+    state.counters["reference_over_sort"] = reference / fastest;
 }
-BENCHMARK(BM_NeighbourSwapReference)->Arg(650)->Arg(6500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TimeSortBundledExample(benchmark::State& s) { TimeSortAgainstReference(s, BundledExample, 20); }
+void BM_TimeSortRecordedTouch(benchmark::State& s) { TimeSortAgainstReference(s, RecordedTouch, 20); }
+void BM_TimeSortRaggedBand(benchmark::State& s) { TimeSortAgainstReference(s, RaggedBand, 20); }
+void BM_TimeSortShuffledBlows(benchmark::State& s) { TimeSortAgainstReference(s, ShuffledBlows, 1); }
+BENCHMARK(BM_TimeSortBundledExample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimeSortRecordedTouch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimeSortRaggedBand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimeSortShuffledBlows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,14 +14,16 @@ bool SameBell(char a, char b)
 
 void ClearFit(Program& p)
 {
-    // Row 0 is not the fit's: keep it through the fill.
-    FittedPosition rowZero[kMaxPlaces];
-    for (int place = 1; place <= kMaxPlaces; ++place) rowZero[place - 1] = p.FittedPositions(0, place);
-    p.FittedPositions.Fill({});
-    for (int place = 1; place <= kMaxPlaces; ++place) p.FittedPositions(0, place) = rowZero[place - 1];
+    // Row 0 is not the fit's: it stays.
+    p.FittedPositions.ClearRows(1, kMaxFittedRow);
 
-    for (long row = 1; row <= kMaxFittedRow; ++row)
-        for (int place = 1; place <= kMaxPlaces; ++place) p.CorrectedData(row, place) = {p.RingingData(row, place).bell, 0};
+    // Past the rows written in either table every record is empty, and the
+    // bell copied there would be an empty one.
+    const core::Table2<BlowRecord>& struck = p.RingingData;
+    const long rows = std::min<long>(kMaxFittedRow, struck.UsedRows());
+    p.CorrectedData.ClearRows(std::max(rows, 0L) + 1, kMaxFittedRow);
+    for (long row = 1; row <= rows; ++row)
+        for (int place = 1; place <= kMaxPlaces; ++place) p.CorrectedData(row, place) = {struck(row, place).bell, 0};
 }
 
 void MakeTimesRelative(Program& p)

@@ -50,14 +50,11 @@ std::string BellChar(const Program& p, int bell)
 
 void ClearData(Program& p)
 {
-    for (int r = 0; r <= kMaxFittedRow; ++r) {
-        p.PNList(r).clear();
-        for (int q = 1; q <= kMaxPlaces; ++q) {
-            p.RingingData(r, q) = BlowRecord{};
-            p.CorrectedData(r, q) = BlowRecord{};
-            p.MethodRows(r, q) = '\0';
-        }
-    }
+    // Every row: a shorter touch read after a long one keeps nothing of it.
+    p.PNList.Clear();
+    p.RingingData.Clear();
+    p.CorrectedData.Clear();
+    p.MethodRows.Clear();
     p.MethodKnown = false;
     p.HaveTouchInfo = false;
     p.NoOfRows = 0;
@@ -65,13 +62,9 @@ void ClearData(Program& p)
 
 void SaveData(Program& p)
 {
-    for (int r = 0; r <= kMaxFittedRow; ++r) {
-        p.SnapshotPNList(r) = p.PNList(r);
-        for (int q = 1; q <= kMaxPlaces; ++q) {
-            p.SnapshotRingingData(r, q) = p.RingingData(r, q);
-            p.SnapshotMethodRows(r, q) = p.MethodRows(r, q);
-        }
-    }
+    p.SnapshotPNList = p.PNList;
+    p.SnapshotRingingData = p.RingingData;
+    p.SnapshotMethodRows = p.MethodRows;
     p.SnapshotMethodKnown = p.MethodKnown;
     p.SnapshotNoOfRows = p.NoOfRows;
     p.SnapshotNoOfBells = p.NoOfBells;
@@ -81,13 +74,9 @@ void SaveData(Program& p)
 
 void RestoreData(Program& p)
 {
-    for (int r = 0; r <= kMaxFittedRow; ++r) {
-        p.PNList(r) = p.SnapshotPNList(r);
-        for (int q = 1; q <= kMaxPlaces; ++q) {
-            p.RingingData(r, q) = p.SnapshotRingingData(r, q);
-            p.MethodRows(r, q) = p.SnapshotMethodRows(r, q);
-        }
-    }
+    p.PNList = p.SnapshotPNList;
+    p.RingingData = p.SnapshotRingingData;
+    p.MethodRows = p.SnapshotMethodRows;
     p.MethodKnown = p.SnapshotMethodKnown;
     p.NoOfRows = p.SnapshotNoOfRows;
     p.NoOfBells = p.SnapshotNoOfBells;
@@ -97,7 +86,7 @@ void RestoreData(Program& p)
 
 void TakeUndoCopy(Program& p)
 {
-    for (int r = 1; r <= kMaxFittedRow; ++r)
+    for (long r = 1; r <= p.UndoData.UsedRows(); ++r)
         for (int q = 1; q <= kMaxPlaces; ++q) p.UndoData(r, q).bell = '\0';
     const int lastRow = std::min<int>(p.NoOfRows + 2, kMaxRingingRow);
     for (int r = 1; r <= lastRow; ++r)

@@ -1,8 +1,8 @@
 #include "data/sorting.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "analysis/fit.h"
@@ -29,13 +29,6 @@ int HighestEarlyBell(const Program& p)
     return h;
 }
 
-int FilledPlaces(const Program& p, int row)
-{
-    int c = 0;
-    for (int q = 1; q <= p.NoOfBells; ++q)
-        if (!p.RingingData(row, q).Empty()) ++c;
-    return c;
-}
 
 // When the last two rows are both incomplete, the last row's records fill up
 // the row before it; a last row left with nothing is dropped.
@@ -64,22 +57,125 @@ void TidyLastRow(Program& p)
     }
 }
 
-[[noreturn]] void RaiseRowsRunOver()
+[[noreturn]] void RaiseRowsRunOver(DealResult& result)
 {
+    result.rowsFull = true;
     core::Raise(core::errSubscript, "the rows run past row " + std::to_string(kMaxRingingRow));
 }
 
-struct SortItem {
-    BlowRecord record;
-    int32_t order;  // position in reading order: the tie-break that keeps equal times in place
+// The blows of rows 1 to `rows` of the ringing table, places 1 to n of each,
+// as one sequence in reading order, sorted where they lie.
+class ReadingOrder {
+public:
+    ReadingOrder(Program& p, int rows, int n)
+        : first_(rows > 0 ? p.RingingData.Row(1) : nullptr),
+          stride_(p.RingingData.ColUpper() - p.RingingData.ColLower() + 1),
+          n_(n),
+          size_(rows > 0 ? static_cast<size_t>(rows) * static_cast<size_t>(n) : 0)
+    {
+        if (rows > 0) p.RingingData.Row(rows);  // checks that the last row is in the table
+    }
+
+    size_t Size() const { return size_; }
+    BlowRecord& Last() { return *At(size_ - 1).record; }
+
+    // Stable insertion, for blows that are nearly in order already: costs
+    // what they are out of order. Gives up once more than `budget` records
+    // have moved, leaving a sorted front and the rest as it was.
+    bool InsertionSort(size_t budget)
+    {
+        if (size_ < 2) return true;
+        size_t moved = 0;
+        Place before = At(0), here = At(1);
+        for (size_t i = 1; i < size_; ++i, before = here, Next(here)) {
+            if (before.record->time <= here.record->time) continue;
+            moved += Sink(here, i);
+            if (moved > budget) return false;
+        }
+        return true;
+    }
+
+    // Any order: sorted out of the table and back (equal times keep their order).
+    void StableSort()
+    {
+        std::vector<BlowRecord> blows;
+        blows.reserve(size_);
+        for (Place at = At(0); blows.size() < size_; Next(at)) blows.push_back(*at.record);
+        std::stable_sort(blows.begin(), blows.end(), [](const BlowRecord& a, const BlowRecord& b) { return a.time < b.time; });
+        size_t i = 0;
+        for (Place at = At(0); i < size_; Next(at)) *at.record = blows[i++];
+    }
+
+    // The last record moves back past every later time before it.
+    void SinkLast()
+    {
+        if (size_ >= 2) Sink(At(size_ - 1), size_ - 1);
+    }
+
+private:
+    struct Place {
+        BlowRecord* record;
+        int place;  // from 0
+    };
+
+    Place At(size_t i) const
+    {
+        return {first_ + static_cast<ptrdiff_t>(i / static_cast<size_t>(n_)) * stride_ + static_cast<ptrdiff_t>(i % static_cast<size_t>(n_)),
+                static_cast<int>(i % static_cast<size_t>(n_))};
+    }
+    void Next(Place& at) const
+    {
+        if (++at.place < n_) {
+            ++at.record;
+        } else {
+            at.place = 0;
+            at.record += stride_ - (n_ - 1);
+        }
+    }
+    void Previous(Place& at) const
+    {
+        if (at.place-- > 0) {
+            --at.record;
+        } else {
+            at.place = n_ - 1;
+            at.record -= stride_ - (n_ - 1);
+        }
+    }
+
+    // Moves the record at `at` (index i) back past the later times before
+    // it, which each move up one; gives how many moved.
+    size_t Sink(Place at, size_t i)
+    {
+        const BlowRecord blow = *at.record;
+        size_t moved = 0;
+        Place before = at;
+        Previous(before);
+        while (i > 0 && before.record->time > blow.time) {
+            *at.record = *before.record;
+            at = before;
+            Previous(before);
+            --i;
+            ++moved;
+        }
+        *at.record = blow;
+        return moved;
+    }
+
+    BlowRecord* first_;
+    ptrdiff_t stride_;
+    int n_;
+    size_t size_;
 };
 
-bool Before(const SortItem& a, const SortItem& b)
-{
-    return a.record.time != b.record.time ? a.record.time < b.record.time : a.order < b.order;
-}
-
 }  // namespace
+
+int FilledPlaces(const Program& p, int row)
+{
+    int c = 0;
+    for (int q = 1; q <= p.NoOfBells; ++q)
+        if (!p.RingingData(row, q).Empty()) ++c;
+    return c;
+}
 
 // Time sort's neighbour swaps run over every place of rows 1 to last - 1
 // (empty places too), across into place 1 of the last row, then over places 1
@@ -90,9 +186,10 @@ bool Before(const SortItem& a, const SortItem& b)
 // up as a stable sort of their records. The last row is not a plain sort: it
 // trades records with the rows before it only at its place 1, taking their
 // latest record whenever that is later, and the places it sorts follow its
-// count of blows. So the rows before it are kept as a heap (only their latest
-// record matters to the last row), the last row's passes are replayed until
-// they change nothing, and the rest is sorted once at the end.
+// count of blows. So the rows before it are sorted first (by insertion, as
+// rows from a recording or a file are nearly in order, else by a full sort),
+// then the last row's passes are replayed against the latest of them until
+// they change nothing, each record traded in sinking to its place.
 void TimeSortBlows(Program& p)
 {
     const int n = p.NoOfBells;
@@ -102,42 +199,29 @@ void TimeSortBlows(Program& p)
     TidyLastRow(p);
     const int last = p.NoOfRows;
 
-    std::vector<SortItem> rest;
-    rest.reserve(static_cast<size_t>(last - 1) * static_cast<size_t>(n));
-    int32_t order = 0;
-    for (int r = 1; r < last; ++r)
-        for (int q = 1; q <= n; ++q) rest.push_back({p.RingingData(r, q), order++});
-    std::array<SortItem, kMaxPlaces> tail{};
-    for (int q = 1; q <= n; ++q) tail[static_cast<size_t>(q - 1)] = {p.RingingData(last, q), order++};
+    ReadingOrder rest(p, last - 1, n);
+    // Beyond a few moves a record the full sort is cheaper.
+    if (!rest.InsertionSort(4 * rest.Size() + 256)) rest.StableSort();
 
-    std::make_heap(rest.begin(), rest.end(), Before);
+    BlowRecord* tail = p.RingingData.Row(last);
     for (;;) {
         bool swapped = false;
-        if (!rest.empty() && rest.front().record.time > tail[0].record.time) {
-            std::pop_heap(rest.begin(), rest.end(), Before);
-            std::swap(rest.back(), tail[0]);
-            std::push_heap(rest.begin(), rest.end(), Before);
+        if (rest.Size() > 0 && rest.Last().time > tail[0].time) {
+            std::swap(rest.Last(), tail[0]);
+            rest.SinkLast();
             swapped = true;
         }
         int c = 0;
         for (int q = 0; q < n; ++q)
-            if (!tail[static_cast<size_t>(q)].record.Empty()) ++c;
+            if (!tail[q].Empty()) ++c;
         for (int q = 0; q + 1 < c; ++q) {
-            auto& a = tail[static_cast<size_t>(q)];
-            auto& b = tail[static_cast<size_t>(q + 1)];
-            if (a.record.time > b.record.time) {
-                std::swap(a, b);
+            if (tail[q].time > tail[q + 1].time) {
+                std::swap(tail[q], tail[q + 1]);
                 swapped = true;
             }
         }
         if (!swapped) break;
     }
-    std::sort(rest.begin(), rest.end(), Before);
-
-    size_t i = 0;
-    for (int r = 1; r < last; ++r)
-        for (int q = 1; q <= n; ++q) p.RingingData(r, q) = rest[i++].record;
-    for (int q = 1; q <= n; ++q) p.RingingData(last, q) = tail[static_cast<size_t>(q - 1)].record;
 }
 
 DealResult DealBlows(Program& p)
@@ -161,7 +245,7 @@ DealResult DealBlows(Program& p)
             if (b < 1 || b > kMaxPlaces) core::Raise(core::errSubscript);
             if (p.BellStroke(b) == p.RowParity) {
                 const int place = p.NextPlace(p.RowParity);
-                if (r > kMaxRingingRow) RaiseRowsRunOver();
+                if (r > kMaxRingingRow) RaiseRowsRunOver(result);
                 result.highestRow = std::max<int>(result.highestRow, r);
                 p.RingingData(r, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
@@ -175,7 +259,7 @@ DealResult DealBlows(Program& p)
                 }
             } else {
                 const int place = p.NextPlace(!p.RowParity);
-                if (r + 1 > kMaxRingingRow) RaiseRowsRunOver();
+                if (r + 1 > kMaxRingingRow) RaiseRowsRunOver(result);
                 result.highestRow = std::max<int>(result.highestRow, r + 1);
                 p.RingingData(r + 1, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
@@ -311,10 +395,10 @@ void mnuRowSort_Click(Program& p)
         // missed blow, after a time sort at the front of the touch) would
         // end the deal there and lose every blow after it. Blows left beyond
         // the row after the last are listed too, so that none is dealt over.
-        p.DingArray.Fill(BlowRecord{});
+        p.DingArray.Clear();
         const int n = p.NoOfBells;
         int after = std::min<int>(p.NoOfRows + 1, kMaxRingingRow);
-        for (int r = kMaxRingingRow; r > after; --r)
+        for (int r = static_cast<int>(std::as_const(p.RingingData).UsedRows()); r > after; --r)
             if (FilledPlaces(p, r) > 0) {
                 after = r;
                 break;

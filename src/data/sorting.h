@@ -12,7 +12,11 @@ struct DealResult {
     int badLeadingRow = 0;  // the row that filled while the row before it was open
     std::string error;      // the description of the error that stopped it
     int highestRow = 0;     // the last row written
+    bool rowsFull = false;  // it stopped at a blow beyond the table's last row
 };
+
+// How many of places 1 to NoOfBells of a row hold a blow.
+int FilledPlaces(const Program& p, int row);
 
 // Deals the blow list into rows by each bell's strokes, without a message.
 DealResult DealBlows(Program& p);

@@ -76,8 +76,16 @@ void DrawingSurface::Box(double x1, double y1, double x2, double y2, Color color
 
 void DrawingSurface::Print(const std::string& text, bool endLine)
 {
-    double w = TextWidth(text);
-    double h = TextHeight(text.empty() ? std::string("A") : text);
+    // One measure for both sizes: a report prints tens of thousands of texts.
+    double w = 0, h = 0;
+    const double pw = PixelWidth(), ph = PixelHeight();
+    if (text.empty()) {
+        h = TextHeight("A");
+    } else if (pw > 0 || ph > 0) {
+        const TextExtent e = measurer_.MeasureText(drawFont_, text);
+        if (pw > 0) w = e.width * scaleWidth_ / pw;
+        if (ph > 0) h = e.height * scaleHeight_ / ph;
+    }
     if (!text.empty())
         ops_.push_back(DrawOp{DrawOp::Kind::Text, currentX_, currentY_, currentX_ + w, currentY_ + h, drawColor_, drawWidth_, text, drawFont_});
     if (endLine) {

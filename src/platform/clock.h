@@ -7,5 +7,10 @@
 namespace tanvo::platform {
 
 uint32_t MonotonicMilliseconds();
+// The same clock in microseconds, not wrapping: its milliseconds are
+// MonotonicMilliseconds().
+uint64_t MonotonicMicroseconds();
+// The millisecond count of a microsecond reading.
+inline uint32_t MillisecondsOf(uint64_t micros) { return static_cast<uint32_t>(micros / 1000u); }
 
 }  // namespace tanvo::platform

@@ -68,14 +68,64 @@ void AnalyseTouch(Program& p, bool takeSnapshot)
     DrawStatsForm(p);
 }
 
-// The port went during the touch. What came before it is kept on disk
-// whatever its length: the raw blow list when the touch was too short for
-// the automatic save (or that save has not run).
-void SaveCutTouch(Program& p, int32_t blows, const std::string& nameBefore)
+// A touch that ended out of the ordinary (the port gone, the blow list
+// full) is kept on disk whatever its length: the raw blow list when nothing
+// else was saved for it (too short for the automatic save, or too few bells).
+void SaveUnusualTouch(Program& p, int32_t blows, const std::string& nameBefore)
 {
-    if (!p.SensorWaitFailed || blows == 0 || p.DataFileName != nameBefore) return;
+    if (blows == 0 || p.DataFileName != nameBefore) return;
+    if (!p.SensorWaitFailed && blows < kDingArraySize) return;
     p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
     SaveDingArray(p);
+}
+
+bool Saved(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Deals a touch just recorded into rows, as DetermineNoOfBells and RowSort
+// do. A touch longer than the rows hold keeps the rows that fit, and its raw
+// blow list is saved with every blow: gives that list's path.
+std::string SortTouch(Program& p)
+{
+    DetermineNoOfBells(p);
+    const DealResult result = DealBlows(p);
+    if (!result.rowsFull) {
+        // While recording only an error is said, not bad leading.
+        if (!result.error.empty()) p.MsgBox("Error in RowSort subroutine: " + result.error);
+        return "";
+    }
+    int rows = 0;
+    while (rows < kMaxRingingRow && FilledPlaces(p, rows + 1) == p.NoOfBells) ++rows;
+    p.NoOfRows = static_cast<int16_t>(rows);
+    // The blows held are those the table holds, which the fit walks.
+    int32_t held = 0;
+    for (int r = 1; r <= kMaxRingingRow; ++r) held += FilledPlaces(p, r);
+    p.BlowCount = held;
+    p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
+    SaveDingArray(p);
+    return Saved(p.DataFileName) ? p.DataFileName : "";
+}
+
+// What a touch longer than the blow list or the rows kept where; empty for
+// any other touch. `rows` are the rows it was dealt into.
+std::string LongTouchNotice(Program& p, int32_t blows, int rows, const std::string& rawList)
+{
+    std::string text;
+    if (blows == kDingArraySize)
+        text = "The blow list is full at " + std::to_string(blows) + " blows: the recording stopped there.";
+    const bool saved = Saved(p.DataFileName) && p.DataFileName != rawList;
+    if (!rawList.empty()) {
+        if (!text.empty()) text += "\n";
+        text += "The touch is longer than the rows hold: rows 1 to " + std::to_string(rows) + " (" +
+                std::to_string(rows * p.NoOfBells) + " blows) are shown" + (saved ? " and saved as " + p.DataFileName : "") +
+                "; all " + std::to_string(blows) + " blows are saved as " + rawList + ".";
+    } else if (!text.empty()) {
+        text += Saved(p.DataFileName) ? "\nThe touch is saved as " + p.DataFileName + "." : "\nThe touch could not be saved.";
+    }
+    return text;
 }
 
 // One message for a touch the port cut short: the wait's problem, then what
@@ -97,6 +147,13 @@ void ReportCutTouch(Program& p, int32_t blows, bool kept)
             text += kept ? "kept, but could not be saved" : "lost: it could not be saved";
     }
     p.MsgBox(text, forms::MsgButtons::OK, "");
+}
+
+void AddNotice(std::string& notices, const std::string& notice)
+{
+    if (notice.empty()) return;
+    if (!notices.empty()) notices += "\n";
+    notices += notice;
 }
 
 // Start of both bell recordings: the view cleared and locked.
@@ -240,8 +297,8 @@ void mnuRecB_Click(Program& p)
         const int32_t blows = p.BlowCount;
         const std::string nameBefore = p.DataFileName;
         if (p.Running) {
-            DetermineNoOfBells(p);
-            RowSort(p);
+            const std::string rawList = SortTouch(p);
+            const int rows = p.NoOfRows;
             if (p.BellMissing) {
                 p.Running = false;
                 p.RecTouch = false;
@@ -250,7 +307,7 @@ void mnuRecB_Click(Program& p)
                 ShowDiagramControls(p, true);
                 EnableMainMenus(p, true);
                 f.VScroll.SetMin(1);
-                SaveCutTouch(p, blows, nameBefore);
+                SaveUnusualTouch(p, blows, nameBefore);
                 ClearData(p);
                 ReportCutTouch(p, blows, false);
                 ReportDroppedInput(p);
@@ -259,8 +316,10 @@ void mnuRecB_Click(Program& p)
             SetRowScrollMax(p, p.NoOfRows);
             if (p.NoOfBells > 3 && p.NoOfRows > 9) AnalyseTouch(p, false);
             if (p.NoOfRows > 1) EnableDataMenus(p);
-            SaveCutTouch(p, blows, nameBefore);
+            SaveUnusualTouch(p, blows, nameBefore);
             ReportCutTouch(p, blows, true);
+            if (const std::string notice = LongTouchNotice(p, blows, rows, rawList); !notice.empty())
+                p.MsgBox(notice, forms::MsgButtons::OK, "");
         }
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (single touch): " + core::DescriptionOf(e));
@@ -282,6 +341,7 @@ void mnuRecC_Click(Program& p)
     MainForm& f = p.Form1;
     int32_t cutBlows = 0;
     bool cutTouchKept = false;
+    std::string notices;  // of long touches, said once at the end
     try {
         BeginBellRecording(p);
         f.Picture1.SetEnabled(false);
@@ -309,15 +369,16 @@ void mnuRecC_Click(Program& p)
                 if (core::EqualsNoCase(f.lblWaiting.Caption(), "Recording...") &&
                     p.MsgBox("Do you wish to save this touch?", forms::MsgButtons::YesNo, "User interrupted recording process",
                              forms::MsgIcon::Exclamation) == forms::MsgResult::Yes) {
-                    DetermineNoOfBells(p);
-                    RowSort(p);
+                    const std::string rawList = SortTouch(p);
+                    const int rows = p.NoOfRows;
                     p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
                     AutoSave(p, "Tanvo");
+                    AddNotice(notices, LongTouchNotice(p, cutBlows, rows, rawList));
                 }
                 break;
             }
-            DetermineNoOfBells(p);
-            RowSort(p);
+            const std::string rawList = SortTouch(p);
+            const int rows = p.NoOfRows;
             f.lblSorted.SetCaption(p.MethodName);
             if (p.BellMissing) {
                 p.Running = false;
@@ -326,7 +387,7 @@ void mnuRecC_Click(Program& p)
                 if (f.Picture1.Visible()) f.Picture1.SetFocus();
                 p.NoOfRows = 0;
                 p.SnapshotNoOfRows = 0;
-                SaveCutTouch(p, cutBlows, nameBefore);
+                SaveUnusualTouch(p, cutBlows, nameBefore);
                 break;
             }
             if (p.NoOfBells > 3 && p.NoOfRows > 9) {
@@ -336,10 +397,11 @@ void mnuRecC_Click(Program& p)
                 cutTouchKept = true;
             }
             if (p.NoOfRows > 1) EnableDataMenus(p);
+            SaveUnusualTouch(p, cutBlows, nameBefore);
+            AddNotice(notices, LongTouchNotice(p, cutBlows, rows, rawList));
             // The port has gone: the touch it cut short is kept as above,
             // and no further touch can come.
             if (p.SensorWaitFailed) {
-                SaveCutTouch(p, cutBlows, nameBefore);
                 p.Running = false;
                 break;
             }
@@ -365,6 +427,7 @@ void mnuRecC_Click(Program& p)
         // Back at the last analysed touch, which is the cut one only when it
         // was analysed itself.
         ReportCutTouch(p, cutBlows, cutTouchKept);
+        if (!notices.empty()) p.MsgBox(notices, forms::MsgButtons::OK, "");
         ReportDroppedInput(p);
     } catch (const std::exception& e) {
         p.MsgBox("Error recording from bells (continuous): " + core::DescriptionOf(e), forms::MsgButtons::OK, "");

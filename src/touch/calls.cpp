@@ -13,7 +13,6 @@
 #include "display/blue_lines.h"
 #include "methods/row_generation.h"
 #include "program/program.h"
-#include "touch/touch_discovery.h"
 
 namespace tanvo {
 

@@ -3,8 +3,6 @@
 // the rows or found by trying the method's calls, a return to rounds and a
 // fresh start are followed, and a change of method is looked up in the
 // method index.
-#include "touch/touch_discovery.h"
-
 #include <array>
 #include <cctype>
 #include <vector>

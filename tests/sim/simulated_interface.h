@@ -105,6 +105,16 @@ public:
             if (i.sentAt) times.push_back(i.sentAt);
         return times;
     }
+    // The clock in microseconds just before the write that sent each sent
+    // item's first byte.
+    std::vector<uint64_t> SendStartMicros()
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<uint64_t> times;
+        for (const Item& i : script_)
+            if (i.sentAt) times.push_back(i.firstWriteUs);
+        return times;
+    }
     // Bytes the program has sent (its probes).
     std::vector<uint8_t> Received()
     {
@@ -120,6 +130,7 @@ private:
         std::vector<uint8_t> bytes;
         size_t written = 0;
         uint32_t sentAt = 0;
+        uint64_t firstWriteUs = 0;
     };
 
     void Run()
@@ -182,6 +193,7 @@ private:
         while (next_ < script_.size()) {
             Item& item = script_[next_];
             if (item.at > platform::MonotonicMilliseconds() - start_) return;
+            if (item.written == 0) item.firstWriteUs = platform::MonotonicMicroseconds();
             const ssize_t n = ::write(master_, item.bytes.data() + item.written, item.bytes.size() - item.written);
             if (n <= 0) return;  // full: the port must read first
             item.written += static_cast<size_t>(n);

@@ -80,6 +80,41 @@ TEST(Tables, IndexOutsideTheDeclaredRangeRaises)
     EXPECT_EQ(copy, t);
 }
 
+// Clearing, copying and comparing stop at the last row written: every row
+// written since the last clear must be reached, and nothing before it kept.
+TEST(Tables, ClearCopyAndCompareReachEveryRowWritten)
+{
+    Table2<int> longer(0, 6502, 1, 12), shorter(0, 6502, 1, 12);
+    longer(6400, 3) = 7;
+    longer(2, 1) = 1;
+    shorter(2, 1) = 1;
+    EXPECT_NE(longer, shorter);
+    EXPECT_NE(shorter, longer);
+    longer = shorter;  // the long table's last rows go too
+    EXPECT_EQ(longer(6400, 3), 0);
+    EXPECT_EQ(longer, shorter);
+
+    Table2<int> t(0, 6502, 1, 12);
+    *t.Row(6000) = 4;
+    t(10, 1) = 2;
+    t.ClearRows(11, 6502);
+    EXPECT_EQ(t(6000, 1), 0);
+    EXPECT_EQ(t(10, 1), 2);
+    t.Clear();
+    EXPECT_EQ(t(10, 1), 0);
+    EXPECT_EQ(t, Table2<int>(0, 6502, 1, 12));
+    t.Fill(9);
+    t.ClearRows(0, 6501);
+    EXPECT_EQ(t(6502, 12), 9);
+
+    Table1<std::string> list(0, 6502);
+    list(6502) = "x";
+    Table1<std::string> copy = list;
+    list.Clear();
+    EXPECT_EQ(list(6502), "");
+    EXPECT_EQ(copy(6502), "x");
+}
+
 TEST(Text, LikeMatchesThePatterns)
 {
     struct Case {

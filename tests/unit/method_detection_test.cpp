@@ -53,18 +53,18 @@ TEST_F(Detection, FindsTheMethodItsStartAndStageInTouchesRungByABand)
     const RungCase cases[] = {
         {"Plain Bob Minor, a plain course", {"Plain Bob Minor", 6, "ppppp"}, {}, "Plain Bob", 6},
         {"Plain Bob Major, bobs and slips", {"Plain Bob Major", 8, "ppbbbppbbb", kMajorBob},
-         {{9, 3, 260}, {40, 5, -250}}, "Plain Bob", 8},
+         {{9, 3, 330}, {40, 5, -330}}, "Plain Bob", 8},
         {"Grandsire Triples with a cover", {"Grandsire Triples", 8, "ppppbbbp", kGrandsireBob, kGrandsireSingle},
-         {{20, 2, 240}}, "Grandsire", 7},
+         {{20, 2, 330}}, "Grandsire", 7},
         {"Grandsire Doubles on five", {"Grandsire Doubles", 5, "pppppp"}, {}, "Grandsire", 5},
-        {"Grandsire Doubles on six with a cover", {"Grandsire Doubles", 6, "pppppp"}, {{7, 1, 230}}, "Grandsire", 5},
-        {"Stedman Triples with a cover", {"Stedman Triples", 8, "ppppppp"}, {{30, 4, -240}}, "Stedman", 7},
-        {"Cambridge Surprise Minor", {"Cambridge Surprise Minor", 6, "ppppp"}, {{15, 2, 220}}, "Cambridge Surprise", 6},
-        {"Cambridge Surprise Major", {"Cambridge Surprise Major", 8, "ppppppp"}, {{12, 6, 250}}, "Cambridge Surprise", 8},
+        {"Grandsire Doubles on six with a cover", {"Grandsire Doubles", 6, "pppppp"}, {{7, 1, 330}}, "Grandsire", 5},
+        {"Stedman Triples with a cover", {"Stedman Triples", 8, "ppppppp"}, {{30, 4, -330}}, "Stedman", 7},
+        {"Cambridge Surprise Minor", {"Cambridge Surprise Minor", 6, "ppppp"}, {{15, 2, 330}}, "Cambridge Surprise", 6},
+        {"Cambridge Surprise Major", {"Cambridge Surprise Major", 8, "ppppppp"}, {{12, 6, 330}}, "Cambridge Surprise", 8},
         {"Yorkshire Surprise Major", {"Yorkshire Surprise Major", 8, "ppppppp"}, {}, "Yorkshire Surprise", 8},
-        {"Kent Treble Bob Major", {"Kent Treble Bob Major", 8, "ppppppp"}, {{50, 0, 240}}, "Kent Treble Bob", 8},
+        {"Kent Treble Bob Major", {"Kent Treble Bob Major", 8, "ppppppp"}, {{50, 0, 330}}, "Kent Treble Bob", 8},
         {"Double Norwich Court Bob Major", {"Double Norwich Court Bob Major", 8, "ppppppp"}, {}, "Double Norwich Court Bob", 8},
-        {"Plain Bob Minor with the 7th covering", {"Plain Bob Minor", 7, "ppppp"}, {{25, 3, 230}}, "Plain Bob", 6},
+        {"Plain Bob Minor with the 7th covering", {"Plain Bob Minor", 7, "ppppp"}, {{25, 3, 330}}, "Plain Bob", 6},
         {"Erin Triples with a cover", {"Erin Triples", 8, "pppppppppp"}, {}, "Erin", 7},
     };
     for (const RungCase& c : cases) {
@@ -74,6 +74,12 @@ TEST_F(Detection, FindsTheMethodItsStartAndStageInTouchesRungByABand)
         test::OpenTouch(fresh, c.plan.bells, test::Strike(test::TouchRows(c.plan), c.slips));
         fresh.platform.messages.clear();
         Program& q = fresh.p();
+        // Each slip puts its bell out of place in the rows as struck.
+        for (const test::Slip& s : c.slips) {
+            std::string struck;
+            for (int place = 1; place <= q.NoOfBells; ++place) struck += q.RingingData(static_cast<long>(s.row + 1), place).bell;
+            EXPECT_NE(struck, test::TouchRows(c.plan)[s.row]) << "slip in row " << s.row + 1;
+        }
         fresh.platform.msgAnswers = {forms::MsgResult::No};  // touch discovery follows: "Save touch?"
         mnuDetectMethod_Click(q);
         EXPECT_EQ(fresh.platform.MessageTexts(), std::vector<std::string>{"Save touch?"});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <sstream>
 
 #include "core/errors.h"
@@ -27,7 +28,7 @@ Places RowOf(const std::string& bells)
     return r;
 }
 
-std::string Text(const Places& r) { return std::string(r.data()); }
+std::string Text(const Places& r) { return std::string(r.data(), strnlen(r.data(), r.size())); }
 
 TEST(RowChange, SwapsEveryPlaceNotListed)
 {

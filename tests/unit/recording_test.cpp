@@ -366,22 +366,55 @@ TEST(RecordTouch, PortGoneBeforeTheRecordingSaysWhatToCheckAndShowsTheDiagramAga
     }
 }
 
-TEST(RecordTouch, FullBlowListEndsTheTouch)
+// Touches longer than the blow list or the rows: every blow recorded is
+// saved, the rows that fit are sorted and shown, and one message says what
+// was kept where.
+TEST(RecordTouch, LongTouchesKeepEveryBlowAndSayWhere)
 {
-    RecordRig rig;
-    const std::string rounds = "1234567890ET";
-    std::vector<uint8_t> flood;
-    for (int i = 0; i < kDingArraySize + 10; ++i) flood.push_back(static_cast<uint8_t>(rounds[static_cast<size_t>(i % 12)]));
-    rig.port->At(rig.Now() + 200, flood);  // after the probe's flush
-    mnuRecB_Click(rig.p());
-    EXPECT_FALSE(rig.ranAway);
-    EXPECT_EQ(rig.p().BlowCount, kDingArraySize);
-    for (const std::string& m : rig.platform().MessageTexts()) {
-        EXPECT_EQ(m.rfind("Error", 0), std::string::npos) << m;
+    struct Case {
+        int bells;
+        int sent;   // blows rung
+        int blows;  // blows recorded
+        int rows;   // rows shown
+    };
+    const Case cases[] = {
+        {12, kDingArraySize + 10, kDingArraySize, kMaxRingingRow},  // the list is full, the rows hold it
+        {4, kDingArraySize + 10, kDingArraySize, kMaxRingingRow},   // both full
+        {6, 6 * 6600, 6 * 6600, kMaxRingingRow},                    // the rows are full
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bells) + " bells");
+        RecordRig rig;
+        Program& p = rig.p();
+        p.FileSeq = 1;
+        const std::string rounds = std::string("1234567890ET").substr(0, static_cast<size_t>(c.bells));
+        std::vector<uint8_t> flood;
+        for (int i = 0; i < c.sent; ++i) flood.push_back(static_cast<uint8_t>(rounds[static_cast<size_t>(i % c.bells)]));
+        rig.port->At(rig.Now() + 200, flood);  // after the probe's flush
+        mnuRecB_Click(p);
+        EXPECT_FALSE(rig.ranAway);
+        const bool listFull = c.blows == kDingArraySize;
+        const bool rowsFull = c.blows > c.bells * kMaxRingingRow;
+        EXPECT_EQ(p.NoOfRows, c.rows);
+        EXPECT_EQ(p.BlowCount, rowsFull ? c.rows * c.bells : c.blows) << "the blows the rows hold";
+        const std::string raw = rig.t.folder.File("DingArray_26_12_27_2.tnv");
+        const std::string saved = rig.t.folder.File(rowsFull ? "Tanvo_26_12_27_3.tnv" : "Tanvo_26_12_27_2.tnv");
+        std::string expected;
+        if (listFull) expected = "The blow list is full at " + std::to_string(kDingArraySize) + " blows: the recording stopped there.\n";
+        if (rowsFull)
+            expected += "The touch is longer than the rows hold: rows 1 to 6502 (" + std::to_string(c.bells * kMaxRingingRow) +
+                        " blows) are shown and saved as " + saved + "; all " + std::to_string(c.blows) + " blows are saved as " +
+                        raw + ".";
+        else
+            expected += "The touch is saved as " + saved + ".";
+        EXPECT_EQ(rig.platform().MessageTexts(), (std::vector<std::string>{expected}));
+        EXPECT_EQ(std::filesystem::file_size(saved), static_cast<uintmax_t>(c.bells * kMaxRingingRow + 1) * 5);
+        if (rowsFull) {
+            EXPECT_EQ(std::filesystem::file_size(raw), static_cast<uintmax_t>(c.blows + 1) * 5);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(raw));
+        }
     }
-    // The whole touch is dealt into rows and saved.
-    EXPECT_EQ(rig.p().NoOfRows, kDingArraySize / 12);
-    EXPECT_TRUE(std::filesystem::exists(rig.p().DataFileName)) << rig.p().DataFileName;
 }
 
 TEST(RecordContinuously, EscapeBeforeTheFirstBlowAsksNothing)

@@ -191,14 +191,16 @@ TEST_F(Generation, FromAStartChangeThatNeverComesRoundItStopsAtTheSecondReturn)
     FillRounds(p(), 1, 2);
     EXPECT_EQ(p().PNList(1), "C");
     EXPECT_EQ(p().CurrentRow, 3);
-    // Plain hunt on five behind a treble that lies still: 1 and lead end 1.
-    Prepare("1\t1", 6, 6);  // "1" on six: 1 stays, 23 45 swap, 6 is left alone
+    // Plain Bob Minor from a row outside its plain course: five leads
+    // bring it back, and five more bring it back a second time.
+    Prepare(kPlainBobMinor, 6, 6);
     GenerateRows(p(), 3, "M");
     EXPECT_FALSE(p().CameRound);
-    EXPECT_EQ(p().PNList(2), "1M");
-    EXPECT_EQ(MethodRow(4), "123465");          // back at the first lead end
-    EXPECT_EQ(MethodRow(6), "123465");          // the second: stops
-    EXPECT_EQ(MethodRow(7), "......");
+    EXPECT_EQ(p().PNList(2), "-M");
+    EXPECT_EQ(MethodRow(62), "123465");         // back at the fifth lead end
+    EXPECT_EQ(MethodRow(122), "123465");        // the second time: stops
+    EXPECT_EQ(MethodRow(123), "......");
+    EXPECT_TRUE(t.platform.messages.empty());
 }
 
 TEST_F(Generation, ANotationThatNeverEndsRunsOutOfRows)

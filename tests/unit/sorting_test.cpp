@@ -345,12 +345,17 @@ void NeighbourSwapTimeSort(core::Table2<BlowRecord>& d, int n, int16_t& noOfRows
 }
 
 // Random rows with many equal times and empty places, some of those empty
-// places carrying times later than blows, and incomplete last rows.
-void RandomRows(std::mt19937& rng, Program& p, int bells, int rows)
+// places carrying times later than blows, and incomplete last rows. Nearly
+// in order, each time is a little off a rising count (as rows that a band
+// rang) and only the places after the last blow may hold 0; otherwise the
+// times are drawn from a narrow range, in no order.
+void RandomRows(std::mt19937& rng, Program& p, int bells, int rows, bool nearlyInOrder)
 {
     const std::string symbols = "1234567890ET";
-    std::uniform_int_distribution<int> time(-20, 40), percent(0, 99), places(0, bells);
+    std::uniform_int_distribution<int> time(-20, 40), percent(0, 99), places(0, bells), off(-3, 3);
     const int emptyShare = percent(rng) % 40;
+    int32_t count = 0;
+    const auto draw = [&] { return nearlyInOrder ? 2 * count++ + off(rng) : time(rng); };
     for (int r = 0; r <= rows + 2; ++r)
         for (int q = 1; q <= kMaxPlaces; ++q) p.RingingData(r, q) = BlowRecord{};
     for (int r = 1; r <= rows; ++r) {
@@ -359,10 +364,10 @@ void RandomRows(std::mt19937& rng, Program& p, int bells, int rows)
         for (int q = 1; q <= bells; ++q) {
             BlowRecord& rec = p.RingingData(r, q);
             if (q > filled || percent(rng) < emptyShare) {
-                rec = {'\0', percent(rng) < 50 ? 0 : time(rng)};
+                rec = {'\0', nearlyInOrder || percent(rng) >= 50 ? draw() : 0};
                 if (q > filled && percent(rng) < 70) rec.time = 0;
             } else {
-                rec = {symbols[static_cast<size_t>(q - 1)], time(rng)};
+                rec = {symbols[static_cast<size_t>(q - 1)], draw()};
             }
         }
     }
@@ -370,15 +375,27 @@ void RandomRows(std::mt19937& rng, Program& p, int bells, int rows)
     p.NoOfRows = static_cast<int16_t>(rows);
 }
 
-TEST(TimeSort, GivesTheNeighbourSwapOrderRecordForRecord)
+struct ReferenceCase {
+    const char* name;
+    int minRows, maxRows;
+    bool nearlyInOrder;
+    int trials;
+};
+
+class TimeSortReference : public ::testing::TestWithParam<ReferenceCase> {};
+
+// Short tables in every shape, and long ones, both nearly in order and in
+// no order, which the sort handles in different ways.
+TEST_P(TimeSortReference, GivesTheNeighbourSwapOrderRecordForRecord)
 {
+    const ReferenceCase& c = GetParam();
     TestProgram t;
     Program& p = t.p();
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> bellCount(1, 12), rowCount(2, 16);
-    for (int trial = 0; trial < 1500; ++trial) {
+    std::uniform_int_distribution<int> bellCount(1, 12), rowCount(c.minRows, c.maxRows);
+    for (int trial = 0; trial < c.trials; ++trial) {
         const int bells = bellCount(rng), rows = rowCount(rng);
-        RandomRows(rng, p, bells, rows);
+        RandomRows(rng, p, bells, rows, c.nearlyInOrder);
         core::Table2<BlowRecord> expected(0, rows + 2, 1, kMaxPlaces);
         for (int r = 0; r <= rows + 2; ++r)
             for (int q = 1; q <= kMaxPlaces; ++q) expected(r, q) = p.RingingData(r, q);
@@ -392,6 +409,13 @@ TEST(TimeSort, GivesTheNeighbourSwapOrderRecordForRecord)
                 ASSERT_EQ(p.RingingData(r, q), expected(r, q)) << "trial " << trial << " row " << r << " place " << q;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeSortReference,
+                         ::testing::Values(ReferenceCase{"Short", 2, 16, false, 1500},
+                                           ReferenceCase{"ShortNearlyInOrder", 2, 16, true, 500},
+                                           ReferenceCase{"LongNearlyInOrder", 100, 400, true, 40},
+                                           ReferenceCase{"LongInNoOrder", 60, 150, false, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A blow due several rows earlier travels all the way back.
 TEST(TimeSort, MovesABlowBackAcrossRows)
@@ -811,21 +835,24 @@ TEST(JudgedTouches, SortAgainWithEveryBlowOfTheTouchKept)
     }
 }
 
-// An exported touch holds its incomplete rows with empty places (bell number
-// 0 blow by blow); read back, an empty place stands in a middle row.
+// An exported touch holds its incomplete rows with empty places (the NUL
+// character for their symbol, row by row); read back, an empty place stands
+// in a middle row.
 TEST(JudgedTouches, KeepEveryBlowOfATouchWithAnEmptyPlace)
 {
     TestProgram t;
     Program& p = t.p();
     const std::vector<BlowRecord> struck = StruckPlainHunt();
-    std::string csv = "first line\r\n";
-    for (size_t i = 0; i < struck.size(); ++i)
-        csv += " " + std::to_string(i == 33 ? 0 : BellNumber(struck[i].bell)) + " , " + std::to_string(struck[i].time) + " \r\n";
+    std::string csv;
+    for (size_t i = 0; i < struck.size(); ++i) {
+        csv += i == 33 ? '\0' : struck[i].bell;
+        csv += ", " + std::to_string(struck[i].time) + (i % 6 == 5 ? " \r\n" : " ,");
+    }
     const std::string path = t.folder.File("touch.csv");
     test::WriteBytes(path, std::vector<uint8_t>(csv.begin(), csv.end()));
     p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
     t.platform.fileAnswers.push_back(path);
-    mnuOpenHawkearcsv_Click(p);
+    mnuOpenCSV_Click(p);
     const size_t blows = Blows(p).size();
     ASSERT_EQ(blows, struck.size() - 1);
     t.platform.onModal["StatsDialog"] = [&p](forms::Form&) { p.StatsDialog.OKButton.Press(); };
@@ -833,6 +860,38 @@ TEST(JudgedTouches, KeepEveryBlowOfATouchWithAnEmptyPlace)
     EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"12 rows of data read from disk"});
     EXPECT_EQ(Blows(p).size(), blows);
     EXPECT_TRUE(p.FormStats.Visible());
+}
+
+// One blank typed after a comma: that blow has no bell. The judgment's Row
+// sort cannot deal it, so the rows stay time-sorted, every blow kept, and the
+// export writes every row.
+TEST(JudgedTouches, KeepEveryBlowOfACsvWithABlankForABell)
+{
+    TestProgram t;
+    Program& p = t.p();
+    std::string csv;
+    for (int r = 0; r < 16; ++r) {
+        for (int q = 0; q < 6; ++q) {
+            csv += r == 9 && q == 2 ? ' ' : static_cast<char>('1' + q);
+            csv += ", " + std::to_string(1000 + r * 1540 + (r / 2) * 220 + q * 220) + (q == 5 ? " \r\n" : " ,");
+        }
+    }
+    const std::string path = t.folder.File("touch.csv");
+    test::WriteBytes(path, std::vector<uint8_t>(csv.begin(), csv.end()));
+    p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
+    t.platform.fileAnswers.push_back(path);
+    mnuOpenCSV_Click(p);
+    t.platform.onModal["StatsDialog"] = [&p](forms::Form&) { p.StatsDialog.OKButton.Press(); };
+    mnuSJ_Click(p);
+    EXPECT_EQ(t.platform.MessageTexts(),
+              (std::vector<std::string>{"16 rows of data read from disk",
+                                        "Row sort error: the blow at row 10, place 3 cannot be dealt into a row (its symbol "
+                                        "\" \" is no bell), so the rows are left as they were"}));
+    EXPECT_EQ(Blows(p).size(), 96u);
+    t.platform.msgAnswers.push_back(forms::MsgResult::OK);
+    mnuExpCSV_Click(p);
+    const std::vector<uint8_t> exported = test::ReadBytes(path);
+    EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 16);
 }
 
 }  // namespace

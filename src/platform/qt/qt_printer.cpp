@@ -9,11 +9,12 @@
 
 #include "core/errors.h"
 #include "platform/qt/qt_support.h"
+#include "platform/qt/text_runs.h"
 
 namespace tanvo::platform {
 
 QtPrinter::QtPrinter(const forms::TextMeasurer& measurer, std::unique_ptr<QPrinter> printer)
-    : forms::Printer(measurer), printer_(std::move(printer))
+    : forms::Printer(measurer), printer_(std::move(printer)), texts_(std::make_unique<TextRuns>())
 {
     const QRectF page = printer_->pageRect(QPrinter::Inch);
     pixelWidth_ = page.width() * 96.0;
@@ -47,25 +48,22 @@ void QtPrinter::PaintPage()
     const double width = painter_->device()->width(), height = painter_->device()->height();
     const double scale = pixelWidth_ > 0 ? width / pixelWidth_ : 1.0;
     const double sx = width / ScaleWidth(), sy = height / ScaleHeight();
-    // Texts are painted in runs by the shared painter (fonts by pixel size);
-    // lines and boxes here, since a printer's draw width counts its own dots.
-    std::vector<forms::DrawOp> texts;
-    const auto flushTexts = [&] {
-        if (texts.empty()) return;
-        PaintOps(*painter_, texts, sx, sy, scale);
-        texts.clear();
-    };
+    // Texts are painted in runs as glyph runs (fonts by pixel size); lines
+    // and boxes here, since a printer's draw width counts its own dots.
     painter_->setRenderHint(QPainter::Antialiasing, false);
-    for (const forms::DrawOp& op : Ops()) {
-        if (op.kind == forms::DrawOp::Kind::Text) {
-            texts.push_back(op);
+    const forms::DrawOp* const end = Ops().data() + Ops().size();
+    for (const forms::DrawOp* op = Ops().data(); op != end;) {
+        if (op->kind == forms::DrawOp::Kind::Text) {
+            const forms::DrawOp* stop = op;
+            while (stop != end && stop->kind == forms::DrawOp::Kind::Text) ++stop;
+            texts_->Paint(*painter_, op, stop, sx, sy, scale);
+            op = stop;
             continue;
         }
-        flushTexts();
-        const QPointF a(op.x1 * sx, op.y1 * sy), b(op.x2 * sx, op.y2 * sy);
-        const QColor color = ToQColor(op.color);
-        const QPen pen(color, std::max(1, op.drawWidth), Qt::SolidLine, Qt::RoundCap);
-        switch (op.kind) {
+        const QPointF a(op->x1 * sx, op->y1 * sy), b(op->x2 * sx, op->y2 * sy);
+        const QColor color = ToQColor(op->color);
+        const QPen pen(color, std::max(1, op->drawWidth), Qt::SolidLine, Qt::RoundCap);
+        switch (op->kind) {
         case forms::DrawOp::Kind::Line:
             painter_->setPen(pen);
             painter_->drawLine(a, b);
@@ -81,8 +79,8 @@ void QtPrinter::PaintPage()
         case forms::DrawOp::Kind::Text:
             break;
         }
+        ++op;
     }
-    flushTexts();
 }
 
 void QtPrinter::StartNextPage()

@@ -12,6 +12,8 @@ class QPrinter;
 
 namespace tanvo::platform {
 
+class TextRuns;
+
 class QtPrinter : public forms::Printer {
 public:
     QtPrinter(const forms::TextMeasurer& measurer, std::unique_ptr<QPrinter> printer);
@@ -34,6 +36,8 @@ private:
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
+    // Layouts of the texts, kept from page to page.
+    std::unique_ptr<TextRuns> texts_;
     // A page has been ended; the device starts the next one only when it is drawn.
     bool pageEnded_ = false;
     double pixelWidth_ = 0, pixelHeight_ = 0;

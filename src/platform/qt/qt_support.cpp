@@ -1,4 +1,5 @@
 #include "platform/qt/qt_support.h"
+#include "platform/qt/text_runs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -307,41 +308,40 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const forms::FileDialogRequest& requ
     return dialog;
 }
 
-void PaintOps(QPainter& painter, const std::vector<forms::DrawOp>& ops, double sx, double sy, double scale)
+void PaintOps(QPainter& painter, const std::vector<forms::DrawOp>& ops, double sx, double sy, double scale,
+              TextRuns* texts)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    forms::Font lastFont;
-    bool haveFont = false;
-    QFont qfont;
-    for (const forms::DrawOp& op : ops) {
-        const QPointF a(op.x1 * sx, op.y1 * sy), b(op.x2 * sx, op.y2 * sy);
-        const QColor color = ToQColor(op.color);
-        switch (op.kind) {
+    TextRuns local;
+    TextRuns& runs = texts ? *texts : local;
+    const forms::DrawOp* const end = ops.data() + ops.size();
+    for (const forms::DrawOp* op = ops.data(); op != end;) {
+        if (op->kind == forms::DrawOp::Kind::Text) {
+            // A run of texts at once, as few glyph runs.
+            const forms::DrawOp* stop = op;
+            while (stop != end && stop->kind == forms::DrawOp::Kind::Text) ++stop;
+            runs.Paint(painter, op, stop, sx, sy, scale);
+            op = stop;
+            continue;
+        }
+        const QPointF a(op->x1 * sx, op->y1 * sy), b(op->x2 * sx, op->y2 * sy);
+        const QColor color = ToQColor(op->color);
+        switch (op->kind) {
         case forms::DrawOp::Kind::Line:
-            painter.setPen(QPen(color, std::max(1.0, op.drawWidth * scale), Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(QPen(color, std::max(1.0, op->drawWidth * scale), Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(a, b);
             break;
         case forms::DrawOp::Kind::Box:
-            painter.setPen(QPen(color, std::max(1.0, op.drawWidth * scale)));
+            painter.setPen(QPen(color, std::max(1.0, op->drawWidth * scale)));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(a, b).normalized());
             break;
         case forms::DrawOp::Kind::FilledBox:
             painter.fillRect(QRectF(a, b).normalized(), color);
             break;
-        case forms::DrawOp::Kind::Text: {
-            if (!haveFont || !(op.font == lastFont)) {
-                qfont = MakeQFont(op.font, scale);
-                lastFont = op.font;
-                haveFont = true;
-            }
-            painter.setFont(qfont);
-            painter.setPen(color);
-            const QFontMetricsF metrics(qfont, painter.device());
-            painter.drawText(QPointF(a.x(), a.y() + metrics.ascent()), Q(op.text));
-            break;
+        case forms::DrawOp::Kind::Text: break;
         }
-        }
+        ++op;
     }
 }
 

@@ -56,8 +56,12 @@ QString WindowTitle(const std::string& title);
 QStringList NameFilters(const std::string& filter);
 std::unique_ptr<QFileDialog> MakeFileDialog(const forms::FileDialogRequest& request, QWidget* parent);
 
+class TextRuns;
+
 // Paints drawing operations: sx and sy are device pixels per unit of the
-// surface's scale, scale the device pixels per logical pixel.
-void PaintOps(QPainter& painter, const std::vector<forms::DrawOp>& ops, double sx, double sy, double scale);
+// surface's scale, scale the device pixels per logical pixel. Texts are
+// painted through `texts` when given, which keeps their layouts for later.
+void PaintOps(QPainter& painter, const std::vector<forms::DrawOp>& ops, double sx, double sy, double scale,
+              TextRuns* texts = nullptr);
 
 }  // namespace tanvo::platform

@@ -16,6 +16,7 @@
 
 #include "core/errors.h"
 #include "platform/clock.h"
+#include "platform/realtime.h"
 
 namespace tanvo::platform {
 
@@ -172,12 +173,24 @@ std::vector<uint8_t> TermiosSerialPort::Input()
     if (inputLen_ > 0) n = std::min(n, static_cast<size_t>(inputLen_));
     std::vector<uint8_t> bytes;
     bytes.reserve(n);
-    lastArrival_ = queue_.front().stamp;
+    lastArrival_ = queue_.front();
     for (size_t i = 0; i < n; ++i) {
         bytes.push_back(queue_.front().byte);
         queue_.pop_front();
     }
     return bytes;
+}
+
+std::optional<uint32_t> TermiosSerialPort::LastInputArrival() const
+{
+    if (!lastArrival_) return std::nullopt;
+    return lastArrival_->stampMs;
+}
+
+std::optional<uint64_t> TermiosSerialPort::LastInputArrivalMicros() const
+{
+    if (!lastArrival_) return std::nullopt;
+    return uint64_t{lastArrival_->stampMs} * 1000u + lastArrival_->micros;
 }
 
 void TermiosSerialPort::Output(uint8_t byte)
@@ -214,6 +227,9 @@ void TermiosSerialPort::MarkLost(const std::string& reason)
 
 void TermiosSerialPort::ReaderLoop()
 {
+    // A blow's time is the moment this thread sees its byte: busy cores must
+    // not make it late.
+    RequestRealTimePriority(kSerialReaderPriority);
     for (;;) {
         bool wantWrite;
         {
@@ -253,10 +269,12 @@ bool TermiosSerialPort::ReadAvailable()
     for (int chunk = 0; chunk < kChunksPerWake; ++chunk) {
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n > 0) {
-            const uint32_t stamp = MonotonicMilliseconds();
+            const uint64_t now = MonotonicMicroseconds();
+            const uint32_t stamp = MillisecondsOf(now);
+            const auto micros = static_cast<uint16_t>(now % 1000u);
             const size_t room = kMaxQueued - std::min(queue_.size(), kMaxQueued);
             const size_t kept = std::min(room, static_cast<size_t>(n));
-            for (size_t i = 0; i < kept; ++i) queue_.push_back({stamp, buffer[i]});
+            for (size_t i = 0; i < kept; ++i) queue_.push_back({stamp, micros, buffer[i]});
             overrun_ += n - static_cast<ssize_t>(kept);
             continue;
         }

@@ -46,14 +46,19 @@ public:
     // Hands the byte to the device and returns; when the device cannot take
     // it at once, the reader thread sends it as soon as it can.
     void Output(uint8_t byte) override;
-    std::optional<uint32_t> LastInputArrival() const override { return lastArrival_; }
+    std::optional<uint32_t> LastInputArrival() const override;
+    // The same arrival on the microsecond count of the millisecond clock,
+    // before it is rounded to milliseconds.
+    std::optional<uint64_t> LastInputArrivalMicros() const;
     int64_t TakeOverrun() override;
 
     static constexpr size_t kMaxQueued = size_t{1} << 20;
 
 private:
+    // Eight bytes a byte, as the queue may hold a million.
     struct Arrival {
-        uint32_t stamp;
+        uint32_t stampMs;
+        uint16_t micros;  // within stampMs
         uint8_t byte;
     };
 
@@ -73,7 +78,7 @@ private:
     int fd_ = -1;
     int wakeFd_ = -1;
     std::thread reader_;
-    std::optional<uint32_t> lastArrival_;
+    std::optional<Arrival> lastArrival_;
 
     mutable std::mutex mutex_;
     // Guarded by mutex_:

@@ -4,7 +4,11 @@
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 #include <future>
+#include <mutex>
+
+#include "platform/realtime.h"
 
 namespace tanvo::platform {
 
@@ -43,7 +47,8 @@ QAudioFormat ChooseFormat(const QAudioDevice& device)
 // 20 ms timer, which needs a long buffer, and on PulseAudio it stalls for
 // good when the server's pre-buffer is not a whole number of periods. A pump
 // in the sink's thread instead tops the buffer up from the source every few
-// milliseconds.
+// milliseconds, and at once when a voice starts, so that a bell waits only
+// for the sound already queued ahead of it.
 class SinkThread : public QThread {
 public:
     SinkThread(const QAudioDevice& device, const QAudioFormat& format, QIODevice* source)
@@ -55,9 +60,19 @@ public:
     // Whether the sink started; waits until the thread knows.
     bool Started() { return started_.get_future().get(); }
 
+    // Runs the pump in the sink's thread as soon as it can.
+    void Wake()
+    {
+        std::lock_guard lock(wakeMutex_);
+        if (waker_) QMetaObject::invokeMethod(waker_, pumpNow_, Qt::QueuedConnection);
+    }
+
 protected:
     void run() override
     {
+        // With a short buffer a pump held up by busy cores is heard as a
+        // break in the sound.
+        RequestRealTimePriority(kSoundPumpPriority);
         QAudioSink sink(device_, format_);
         sink.setBufferSize(format_.bytesForDuration(kOutputBufferMs * 1000));
         QIODevice* input = sink.start();
@@ -80,8 +95,17 @@ protected:
         QObject::connect(&timer, &QTimer::timeout, pump);
         pump();
         timer.start(kPumpMs);
+        {
+            std::lock_guard lock(wakeMutex_);
+            waker_ = &timer;
+            pumpNow_ = pump;
+        }
         started_.set_value(true);
         exec();
+        {
+            std::lock_guard lock(wakeMutex_);
+            waker_ = nullptr;
+        }
         timer.stop();
         sink.stop();
     }
@@ -93,6 +117,10 @@ private:
     const QAudioFormat format_;
     QIODevice* const source_;
     std::promise<bool> started_;
+    std::mutex wakeMutex_;
+    // Guarded by wakeMutex_: what a wake runs in the sink's thread, while it runs.
+    QObject* waker_ = nullptr;
+    std::function<void()> pumpNow_;
 };
 
 class SinkOutput : public AudioOutput {
@@ -108,6 +136,11 @@ public:
     }
 
     QAudioFormat Format() const override { return format_; }
+
+    void Wake() override
+    {
+        if (thread_) thread_->Wake();
+    }
 
     bool Start(QIODevice* source) override
     {

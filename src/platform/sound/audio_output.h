@@ -18,12 +18,15 @@ public:
     // Starts pulling sound from the source, which stays alive until the
     // output is destroyed. False when the device will not start.
     virtual bool Start(QIODevice* source) = 0;
+    // The source has new sound (a voice started): take it now rather than
+    // at the next top-up. Safe from any thread.
+    virtual void Wake() {}
 };
 
 // How far ahead of the loudspeaker the sound is mixed: short, since a bell
 // must sound as it is struck, yet long enough not to break up when the
-// machine is busy.
-inline constexpr int kOutputBufferMs = 30;
+// machine is busy (the pump tops it up every 5 ms).
+inline constexpr int kOutputBufferMs = 15;
 
 // An output on the given device; nullptr for a null device.
 std::unique_ptr<AudioOutput> OpenAudioOutput(const QAudioDevice& device);

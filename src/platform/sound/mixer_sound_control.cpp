@@ -128,6 +128,7 @@ int32_t MixerSoundControl::PlayStaticSound(int32_t index, int32_t)
     if (!mixer_.Known(index)) return 0;
     if (!output_) InitializeSound();
     mixer_.Play(index);
+    output_->Wake();
     return 0;
 }
 

@@ -1,0 +1,135 @@
+// Writes the seed corpora: the bundled example and small touches, saved and
+// exported by the program's own commands, with a few hand-made variants.
+// Run once from the fuzz build (fuzz_make_seeds SOURCE_FOLDER); the files
+// are kept in the repository under fuzz/corpus/.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis/striking_judgments.h"
+#include "app/settings.h"
+#include "data/ringing_data.h"
+#include "files/csv_files.h"
+#include "files/lowndes_abel.h"
+#include "files/tanvo_file.h"
+#include "harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tanvo::BlowRecord;
+using tanvo::Program;
+
+void Put(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Plain rounds on n bells: rows of blows 220 ms apart, a gap before each handstroke.
+void Rounds(Program& p, int bells, int rows, int32_t start)
+{
+    p.NoOfBells = static_cast<uint8_t>(bells);
+    p.BlowCount = 0;
+    int32_t t = start;
+    for (int r = 1; r <= rows; ++r) {
+        if (r % 2 == 1 && r > 1) t += 220;
+        for (int q = 1; q <= bells; ++q, t += 220) {
+            p.RingingData(r, q) = BlowRecord{tanvo::BellSymbol(p, q), t};
+            ++p.BlowCount;
+        }
+    }
+    p.NoOfRows = static_cast<int16_t>(rows);
+}
+
+// The touch held, as each format's writer writes it, into corpus/<target>/<name>.
+void Export(tanvo::fuzz::Session& s, const fs::path& corpus, const std::string& name)
+{
+    Program& p = s.p();
+    p.DataFileName = s.t.folder.File(name + ".tnv");
+    s.platform().fileAnswers.push_back(p.DataFileName);
+    tanvo::mnuSave_Click(p);
+    Put(corpus / "tnv" / (name + ".tnv"), Read(p.DataFileName));
+    tanvo::mnuExpLowndes_Click(p);
+    Put(corpus / "lowndes" / (name + ".txt"), Read(p.DataFileName));
+    tanvo::mnuExpCSV_Click(p);
+    Put(corpus / "csv_rows" / (name + ".csv"), Read(p.DataFileName));
+    tanvo::mnuExpCSVLin_Click(p);
+    Put(corpus / "csv_blows" / (name + ".csv"), Read(p.DataFileName));
+    // Abel "1014": seven lines a blow, the bell on the first and the time on the third.
+    std::string abel = "1014\r\n";
+    for (int r = 1; r <= p.NoOfRows; ++r)
+        for (int q = 1; q <= p.NoOfBells; ++q) {
+            const BlowRecord& b = p.RingingData(r, q);
+            abel += std::to_string(tanvo::BellNumber(b.bell)) + "\r\n" + (r % 2 ? "H" : "B") + "\r\n" +
+                    std::to_string(b.time) + "\r\n0\r\n0\r\n0\r\n0\r\n";
+        }
+    Put(corpus / "abel" / (name + ".stk"), abel);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path corpus = fs::path(argc > 1 ? argv[1] : ".") / "fuzz" / "corpus";
+    {
+        tanvo::fuzz::Session s;
+        s.platform().fileAnswers.push_back((fs::path(argc > 1 ? argv[1] : ".") / "examples" / "example.tnv").string());
+        tanvo::mnuOpenT_Click(s.p());
+        tanvo::mnuSJ_Click(s.p());  // row-sorted, with its partial rows at the end
+        Export(s, corpus, "example");
+    }
+    const struct {
+        int bells, rows;
+        int32_t start;
+        const char* name;
+    } touches[] = {{4, 20, 0, "four"}, {6, 16, 5000, "six"}, {8, 18, 65000, "eight_wrap"}, {12, 20, 100, "twelve"}};
+    for (const auto& t : touches) {
+        tanvo::fuzz::Session s;
+        Rounds(s.p(), t.bells, t.rows, t.start);
+        Export(s, corpus, t.name);
+    }
+    {
+        // A last row cut short, and a blow missed in the middle.
+        tanvo::fuzz::Session s;
+        Rounds(s.p(), 6, 16, 0);
+        Program& p = s.p();
+        for (int q = 4; q <= 6; ++q) p.RingingData(16, q) = BlowRecord{};
+        p.RingingData(7, 3) = BlowRecord{};
+        Export(s, corpus, "gaps");
+    }
+    // Hand-made variants the writers do not make.
+    Put(corpus / "tnv" / "header_only.tnv", std::string("\0\6\0\0\0", 5));
+    Put(corpus / "lowndes" / "header_and_lower_case.txt",
+        "Lowndes touch\r\nh 1 0x7f00\r\nh 2 0x7f80\r\nh 3 0X8100\r\nh 4 0XFFF0\r\nb 1 0x0010\r\nb 2 0x0100\r\nb 3 0x0200\r\n"
+        "b 4 0x0300\r\nH 1 0x0400\r\nH 2 0x0500\r\nH 3 0x0600\r\nH 4 0x0700\r\nB 2 0x0800\r\nB 1 0x0900\r\nB 4 0x0A00\r\n"
+        "B 3 0x0B00\r\n\r\n");
+    Put(corpus / "abel" / "short_records.stk",
+        "1013\r\n3\r\nH\r\n100\r\n1\r\nH\r\n300\r\n2\r\nH\r\n500\r\n3\r\nH\r\n700\r\n4\r\nH\r\n900\r\n1\r\nB\r\n1100\r\n2\r\nB\r\n"
+        "1300\r\n3\r\nB\r\n1500\r\n4\r\nB\r\n1700\r\n1\r\nH\r\n2100\r\n2\r\nH\r\n2300\r\n3\r\nH\r\n2500\r\n4\r\nH\r\n2700\r\n"
+        "1\r\nB\r\n2900\r\n2\r\nB\r\n3100\r\n3\r\nB\r\n3300\r\n4\r\nB\r\n3500\r\n");
+    {
+        tanvo::fuzz::Session s;
+        Program& p = s.p();
+        p.SettingsDialog.cmbCOMport.SetText("COM1");
+        tanvo::cmdSaveSettings_Click(p);
+        Put(corpus / "settings" / "defaults.ini", Read(p.paths.SettingsFile()));
+        p.SettingsDialog.cmbCOMport.SetText("/dev/ttyUSB0");
+        p.SettingsDialog.optKF.SetValue(true);
+        p.SettingsDialog.chkBold.SetTicked(true);
+        p.SettingsDialog.chkSounds.SetTicked(true);
+        p.SettingsDialog.chkMBI.SetTicked(true);
+        p.SettingsDialog.chkTanvoMBI.SetTicked(true);
+        p.SettingsDialog.txtAlpha.SetText("0.25");
+        tanvo::cmdSaveSettings_Click(p);
+        Put(corpus / "settings" / "hawkear_bold.ini", Read(p.paths.SettingsFile()));
+    }
+    return 0;
+}
