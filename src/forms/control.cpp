@@ -9,10 +9,17 @@ Control::Control(ControlSet& owner, std::string name, ControlKind kind) : owner_
     owner.Register(*this);
 }
 
-bool ControlSet::ValidateActive()
+bool ControlSet::ValidateActive(const Control* next)
 {
-    if (active_ && active_->Kind() == ControlKind::TextBox) return static_cast<TextBox*>(active_)->RunValidate();
+    if (active_ && ChecksLeaving(*active_, next)) return static_cast<TextBox*>(active_)->RunValidate();
     return true;
+}
+
+bool ChecksLeaving(const Control& active, const Control* next)
+{
+    if (active.Kind() != ControlKind::TextBox || !active.Enabled() || !active.Visible()) return false;
+    const auto* button = next && next->Kind() == ControlKind::CommandButton ? static_cast<const CommandButton*>(next) : nullptr;
+    return !(button && button->IsCancel());
 }
 
 void Control::Changed()
@@ -281,7 +288,7 @@ void CommandButton::SetCaption(std::string c)
 void CommandButton::Press()
 {
     if (!Enabled() || !Visible()) return;
-    if (OwnerSet().ActiveControl() != this && !OwnerSet().ValidateActive()) return;
+    if (OwnerSet().ActiveControl() != this && !OwnerSet().ValidateActive(this)) return;
     if (Click) Click();
 }
 

@@ -26,8 +26,9 @@ public:
     void Register(Control& c) { controls_.push_back(&c); }
     Control* ActiveControl() const { return active_; }
     void SetActiveControl(Control* c) { active_ = c; }
-    // Runs the active control's validation; false keeps the focus there.
-    bool ValidateActive();
+    // Runs the active control's validation as the focus moves on to `next`
+    // (where ChecksLeaving says so); false keeps the focus there.
+    bool ValidateActive(const Control* next);
 
 protected:
     ControlSet() = default;
@@ -270,6 +271,12 @@ private:
     bool default_ = false;
     bool cancel_ = false;
 };
+
+// Whether moving on from the focused control to `next` runs its check: only
+// a text box's, never for the cancel button (which always gets the user
+// out), and never for a box the user cannot reach to put right (disabled or
+// hidden).
+bool ChecksLeaving(const Control& active, const Control* next);
 
 class Frame : public Control {
 public:

@@ -315,6 +315,8 @@ void TanvoPrint(Program& p, int16_t startrow, int16_t EndRow, int16_t PageLength
         pr.EndDoc();
     } catch (const std::exception& e) {
         p.PrintingStats = false;
+        // The user cancelled the PDF file dialog: nothing to say.
+        if (core::ErrorNumberOf(e) == core::errCancel) return;
         if (core::ErrorNumberOf(e) == core::errPrinter)
             p.MsgBox("Printer error.\r\nIf printing to PDF check file is not already open", forms::MsgButtons::OK, "");
         else

@@ -102,10 +102,10 @@ void QtPrintTest::pdfFileIsOfferedWithoutAnInstalledPrinter()
     QVERIFY(f.messages.empty());
     QCOMPARE(PageCount(QString::fromStdString(path)), 2);
 
-    // A cancelled file dialog prints nothing and says so.
+    // A cancelled file dialog prints nothing, without a word.
     f.platform.SelectPrinter("PDF file");
     TanvoPrint(p, 1, 20, 72, 72);
-    QCOMPARE(f.messages, std::vector<std::string>{"Print error: Cancel was selected."});
+    QVERIFY(f.messages.empty());
 }
 
 void QtPrintTest::dialogListsThePrinters()

@@ -1,6 +1,7 @@
 // Start-up on the Qt platform: the main window with its menus, shortcuts
 // reaching their commands, a file named on the command line, and the close.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
@@ -9,72 +10,19 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/resource.h>
 
 #include "app/startup.h"
 #include "app/wiring.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_support.h"
 #include "program/program.h"
+#include "started_program.h"
 
 using namespace tanvo;
 using namespace tanvo::platform;
 
 namespace {
-
-// A program started on the Qt platform in a fresh program folder, with the
-// message boxes and file dialogs answered and recorded.
-struct Started {
-    // prepare puts files into the program folder and gives the command line.
-    explicit Started(const std::function<std::string(const QString& folder)>& prepare = {})
-    {
-        qputenv("TANVO_DIR", dir.path().toUtf8());
-        const std::string commandLine = prepare ? prepare(dir.path()) : std::string();
-        platform.answerMessage = [this](const forms::MsgBoxRequest& r) {
-            messages.push_back(r);
-            return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::No : forms::MsgResult::OK;
-        };
-        platform.answerFileDialog = [this](const forms::FileDialogRequest& r) -> std::optional<std::string> {
-            fileRequests.push_back(r);
-            return std::nullopt;
-        };
-        platform.onQuit = [this] { ++quits; };
-        program = std::make_unique<Program>(platform, Paths{dir.path().toStdString()});
-        WireForms(*program);
-        platform.Attach(program->Form1);
-        Form_Load(*program, commandLine);
-    }
-    QMainWindow* window() { return qobject_cast<QMainWindow*>(platform.WindowOf(program->Form1)); }
-    bool Shown(const std::string& text, const std::string& title) const
-    {
-        for (const auto& m : messages)
-            if (m.text == text && m.title == title) return true;
-        return false;
-    }
-
-    QTemporaryDir dir;
-    QtPlatform platform;
-    std::unique_ptr<Program> program;
-    std::vector<forms::MsgBoxRequest> messages;
-    std::vector<forms::FileDialogRequest> fileRequests;
-    int quits = 0;
-};
-
-// A ringing-data file: rounds on the bells, rows of them.
-void WriteRounds(const QString& path, int bells, int rows)
-{
-    QByteArray bytes;
-    auto put = [&](char symbol, int32_t value) {
-        bytes.append(symbol);
-        for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
-    };
-    put('\0', bells);
-    int32_t t = 1000;
-    for (int r = 0; r < rows; ++r)
-        for (int q = 0; q < bells; ++q, t += 200) put("1234567890ET"[q], t);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct MenuRow {
     const char* menu;
@@ -145,6 +93,7 @@ private slots:
     void commandLineFileIsRead();
     void closingTheMainWindowEndsTheProgram();
     void dialogBelongsToTheMainWindow();
+    void saveBeyondTheFileSizeLimitEndsInItsMessage();
 };
 
 void QtStartupTest::startupBuildsTheMainWindow()
@@ -299,6 +248,29 @@ void QtStartupTest::dialogBelongsToTheMainWindow()
     QVERIFY(std::abs(offset.y()) <= 1 || dialog->y() == 0);
     settings.Hide();
     QVERIFY(!dialog->isVisible());
+}
+
+// Under a file-size limit (ulimit -f) the write fails: Save as ends in its
+// message, no temporary file is left, and the program goes on.
+void QtStartupTest::saveBeyondTheFileSizeLimitEndsInItsMessage()
+{
+    Started s([](const QString& folder) {
+        WriteRounds(folder + "/touch.tnv", 6, 400);
+        return (folder + "/touch.tnv").toStdString();
+    });
+    const QString saved = s.dir.path() + "/saved.tnv";
+    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return saved.toStdString(); };
+    s.messages.clear();
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    s.platform.ActionOf(s.program->Form1.mnuSave)->trigger();
+    setrlimit(RLIMIT_FSIZE, &before);
+    QCOMPARE(s.messages.size(), size_t{1});
+    QVERIFY2(s.messages[0].text.rfind("File save error: ", 0) == 0, s.messages[0].text.c_str());
+    QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"touch.tnv"});
 }
 
 QTEST_MAIN(QtStartupTest)

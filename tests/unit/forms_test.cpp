@@ -75,6 +75,30 @@ TEST_F(Fixture, ButtonPressValidatesTheFocusedFieldFirst)
     EXPECT_EQ(clicks, 1);
 }
 
+// A refused value never traps the user: the cancel button gets out, and a
+// box that cannot be reached to put right is not checked.
+TEST_F(Fixture, CancelAndUnreachableFieldsAreNotValidated)
+{
+    struct Case {
+        bool cancelButton, enabled, visible, pressed;
+    };
+    for (const Case& c : {Case{false, true, true, false}, Case{true, true, true, true}, Case{false, false, true, true},
+                          Case{false, true, false, true}}) {
+        Form f(platform, "F", "F");
+        TextBox field(f, "txt", "bad");
+        CommandButton button(f, "cmd", "Button");
+        button.SetCancel(c.cancelButton);
+        int clicks = 0;
+        button.Click = [&] { ++clicks; };
+        field.Validate = [](bool& cancel) { cancel = true; };
+        field.SetFocus();
+        field.SetEnabled(c.enabled);
+        field.SetVisible(c.visible);
+        button.Press();
+        EXPECT_EQ(clicks, c.pressed ? 1 : 0) << c.cancelButton << c.enabled << c.visible;
+    }
+}
+
 TEST_F(Fixture, ComboListWithoutEditBoxTakesOnlyItsItems)
 {
     ComboBox list(form, "cmb", ComboStyle::DropDownList);

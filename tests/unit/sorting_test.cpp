@@ -835,21 +835,24 @@ TEST(JudgedTouches, SortAgainWithEveryBlowOfTheTouchKept)
     }
 }
 
-// An exported touch holds its incomplete rows with empty places (bell number
-// 0 blow by blow); read back, an empty place stands in a middle row.
+// An exported touch holds its incomplete rows with empty places (the NUL
+// character for their symbol, row by row); read back, an empty place stands
+// in a middle row.
 TEST(JudgedTouches, KeepEveryBlowOfATouchWithAnEmptyPlace)
 {
     TestProgram t;
     Program& p = t.p();
     const std::vector<BlowRecord> struck = StruckPlainHunt();
-    std::string csv = "first line\r\n";
-    for (size_t i = 0; i < struck.size(); ++i)
-        csv += " " + std::to_string(i == 33 ? 0 : BellNumber(struck[i].bell)) + " , " + std::to_string(struck[i].time) + " \r\n";
+    std::string csv;
+    for (size_t i = 0; i < struck.size(); ++i) {
+        csv += i == 33 ? '\0' : struck[i].bell;
+        csv += ", " + std::to_string(struck[i].time) + (i % 6 == 5 ? " \r\n" : " ,");
+    }
     const std::string path = t.folder.File("touch.csv");
     test::WriteBytes(path, std::vector<uint8_t>(csv.begin(), csv.end()));
     p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
     t.platform.fileAnswers.push_back(path);
-    mnuOpenHawkearcsv_Click(p);
+    mnuOpenCSV_Click(p);
     const size_t blows = Blows(p).size();
     ASSERT_EQ(blows, struck.size() - 1);
     t.platform.onModal["StatsDialog"] = [&p](forms::Form&) { p.StatsDialog.OKButton.Press(); };
@@ -857,6 +860,38 @@ TEST(JudgedTouches, KeepEveryBlowOfATouchWithAnEmptyPlace)
     EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"12 rows of data read from disk"});
     EXPECT_EQ(Blows(p).size(), blows);
     EXPECT_TRUE(p.FormStats.Visible());
+}
+
+// One blank typed after a comma: that blow has no bell. The judgment's Row
+// sort cannot deal it, so the rows stay time-sorted, every blow kept, and the
+// export writes every row.
+TEST(JudgedTouches, KeepEveryBlowOfACsvWithABlankForABell)
+{
+    TestProgram t;
+    Program& p = t.p();
+    std::string csv;
+    for (int r = 0; r < 16; ++r) {
+        for (int q = 0; q < 6; ++q) {
+            csv += r == 9 && q == 2 ? ' ' : static_cast<char>('1' + q);
+            csv += ", " + std::to_string(1000 + r * 1540 + (r / 2) * 220 + q * 220) + (q == 5 ? " \r\n" : " ,");
+        }
+    }
+    const std::string path = t.folder.File("touch.csv");
+    test::WriteBytes(path, std::vector<uint8_t>(csv.begin(), csv.end()));
+    p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
+    t.platform.fileAnswers.push_back(path);
+    mnuOpenCSV_Click(p);
+    t.platform.onModal["StatsDialog"] = [&p](forms::Form&) { p.StatsDialog.OKButton.Press(); };
+    mnuSJ_Click(p);
+    EXPECT_EQ(t.platform.MessageTexts(),
+              (std::vector<std::string>{"16 rows of data read from disk",
+                                        "Row sort error: the blow at row 10, place 3 cannot be dealt into a row (its symbol "
+                                        "\" \" is no bell), so the rows are left as they were"}));
+    EXPECT_EQ(Blows(p).size(), 96u);
+    t.platform.msgAnswers.push_back(forms::MsgResult::OK);
+    mnuExpCSV_Click(p);
+    const std::vector<uint8_t> exported = test::ReadBytes(path);
+    EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 16);
 }
 
 }  // namespace

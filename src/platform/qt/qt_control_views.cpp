@@ -360,8 +360,13 @@ public:
         : ControlViewBase(events, list, new ListWidget(events, list, parent)), list_(list)
     {
         auto* w = static_cast<ListWidget*>(widget);
-        QObject::connect(w, &QListWidget::currentRowChanged, w, [this](int row) {
-            if (syncing || row < 0) return;
+        // The user's choice is what is selected: the list's current row
+        // alone moves when it takes the focus, with nothing chosen.
+        QObject::connect(w, &QListWidget::itemSelectionChanged, w, [this, w] {
+            if (syncing) return;
+            const QList<QListWidgetItem*> chosen = w->selectedItems();
+            if (chosen.isEmpty()) return;
+            const int row = w->row(chosen.front());
             this->events.Safely([&] { list_.SetListIndex(row); });
         });
         QObject::connect(w, &QListWidget::itemDoubleClicked, w, [this] {
@@ -381,7 +386,8 @@ protected:
             for (const std::string& item : list_.Items()) w->addItem(Q(item));
             items_ = list_.Items();
         }
-        if (w->currentRow() != list_.ListIndex()) {
+        const int chosen = w->selectedItems().isEmpty() ? -1 : w->row(w->selectedItems().front());
+        if (chosen != list_.ListIndex() || w->currentRow() != list_.ListIndex()) {
             w->setCurrentRow(list_.ListIndex());
             if (list_.ListIndex() < 0) w->clearSelection();
         }

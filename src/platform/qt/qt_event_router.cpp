@@ -143,7 +143,7 @@ void EventRouter::PressButton(forms::CommandButton& button)
     forms::Form& form = button.Owner();
     FormHost* host = FindHost(form);
     forms::Control* active = form.ActiveControl();
-    if (active && active != &button && active->Kind() == forms::ControlKind::TextBox) {
+    if (active && active != &button && forms::ChecksLeaving(*active, &button)) {
         bool accepted = false;
         validating = true;
         const bool clean = Safely([&] { accepted = static_cast<forms::TextBox*>(active)->RunValidate(); });
@@ -172,7 +172,7 @@ void EventRouter::OnFocusChanged(QWidget* now)
     if (&to->control == active) return;
     // A button validates when it is pressed.
     if (to->control.Kind() == forms::ControlKind::CommandButton) return;
-    auto* box = active && active->Kind() == forms::ControlKind::TextBox ? static_cast<forms::TextBox*>(active) : nullptr;
+    auto* box = active && forms::ChecksLeaving(*active, &to->control) ? static_cast<forms::TextBox*>(active) : nullptr;
     if (!box || !box->Validate) {
         form.SetActiveControl(&to->control);
         return;
@@ -188,6 +188,11 @@ void EventRouter::ValidateLeaving(FormHost& host, forms::TextBox& box)
     if (form.ActiveControl() != &box) return;
     ControlViewBase* now = host.ViewOfWidget(QApplication::focusWidget());
     if (!now || &now->control == &box || now->control.Kind() == forms::ControlKind::CommandButton) return;
+    // Disabled or hidden since the focus left it: nothing the user can put right.
+    if (!forms::ChecksLeaving(box, &now->control)) {
+        form.SetActiveControl(&now->control);
+        return;
+    }
     bool accepted = false;
     validating = true;
     const bool clean = Safely([&] { accepted = box.RunValidate(); });
@@ -210,7 +215,12 @@ bool EventRouter::OnKeyPress(QWidget* receiver, QKeyEvent& event)
     if (event.nativeScanCode() != 0 && NativeModifiersKnown()) numLock = (event.nativeModifiers() & 0x10) != 0;
     FormHost* host = HostOfWindow(receiver->window());
     if (!host) return false;
-    return HandleKey(*host, event, host->ViewOfWidget(receiver));
+    const bool handled = HandleKey(*host, event, host->ViewOfWidget(receiver));
+    // A handler that ran a modal dialog has seen the keys that closed it
+    // meanwhile: this is still the event that travels on to the parents.
+    handledKey = &event;
+    handledKeyAt = receiver;
+    return handled;
 }
 
 bool EventRouter::OnShortcutOverride(QWidget* receiver, QKeyEvent& event)

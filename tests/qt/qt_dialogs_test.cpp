@@ -1,0 +1,189 @@
+// Keys and dialogs as a user meets them on the real windows: a key whose
+// handler shows a dialog, the ring dialog's checks, the print dialog's
+// choice of printer and a cancelled PDF file.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "started_program.h"
+
+using namespace tanvo;
+
+namespace {
+
+// Each time the window of the form named `name` is shown, runs `step` on it
+// once the show has settled (inside the modal loop that shows it).
+class OnShow : public QObject {
+public:
+    OnShow(const QString& name, std::function<void(QWidget*)> step) : name_(name), step_(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OnShow() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType() && object->objectName() == name_ &&
+            static_cast<QWidget*>(object)->isWindow()) {
+            ++shown;
+            QPointer<QWidget> window = static_cast<QWidget*>(object);
+            QTimer::singleShot(20, this, [this, window] {
+                if (window && window->isVisible()) step_(window);
+            });
+        }
+        return false;
+    }
+
+private:
+    QString name_;
+    std::function<void(QWidget*)> step_;
+};
+
+// The widget that takes the keys now.
+QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
+
+// The bundled example, opened at start-up with the usual settings and no
+// serial port (none is searched for: other programs may hold the machine's).
+struct Example : Started {
+    Example()
+        : Started([](const QString& folder) {
+              QFile settings(folder + "/Tanvo.ini");
+              if (settings.open(QIODevice::WriteOnly))
+                  settings.write("COM99 0.4 0.1 50 2 10 AB HIDEGRAPHICS NORM QUIET IMMED NON OTHER "
+                                 "346 346 391 346 346 346 346 346 346 346 346 346 \r\n");
+              QFile::copy(QString(TANVO_EXAMPLES) + "/example.tnv", folder + "/example.tnv");
+              return (folder + "/example.tnv").toStdString();
+          })
+    {
+        messages.clear();
+    }
+    QWidget* Window(forms::Form& form) { return platform.WindowOf(form); }
+    QWidget* Widget(forms::Control& control) { return platform.WidgetOf(control); }
+};
+
+}  // namespace
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyWhoseDialogIsLeftByAKeyIsHandledOnce_data();
+    void keyWhoseDialogIsLeftByAKeyIsHandledOnce();
+    void ringDialogNeverTrapsTheUser();
+    void printerIsChosenByTheUserAndACancelledFileEndsSilently();
+};
+
+void QtDialogsTest::keyWhoseDialogIsLeftByAKeyIsHandledOnce_data()
+{
+    QTest::addColumn<int>("leaveBy");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// Alt with a bell key asks for the rows in a modal dialog; however the user
+// leaves it, the key is not handled a second time.
+void QtDialogsTest::keyWhoseDialogIsLeftByAKeyIsHandledOnce()
+{
+    QFETCH(int, leaveBy);
+    Example s;
+    Program& p = *s.program;
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    OnShow range("StatsDialog", [&](QWidget* dialog) {
+        QTest::keyClick(KeyTarget(dialog), Qt::Key(leaveBy));
+        // As under X11, where the main window is active again only later.
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    });
+    QTest::keyClick(KeyTarget(s.window()), Qt::Key_3, Qt::AltModifier);
+    QTest::qWait(200);
+    QCOMPARE(range.shown, 1);
+    QString said;
+    for (const auto& m : s.messages) said += QString::fromStdString(m.text) + "; ";
+    QVERIFY2(p.Form1.Frame1.Visible(), qPrintable(said));
+}
+
+// The ring dialog hidden with the focus in its To box opens next time with
+// the box empty and disabled: Cancel, Escape and Play must still get out.
+void QtDialogsTest::ringDialogNeverTrapsTheUser()
+{
+    Example s;
+    Program& p = *s.program;
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    RingDialogForm& d = p.RingDialog;
+    int showing = 0;
+    OnShow ring("RingDialog", [&](QWidget* dialog) {
+        switch (++showing) {
+        case 1:
+            // Repeat ticked, the focus in the To box, then Escape.
+            QTest::mouseClick(s.Widget(d.chkRepeat), Qt::LeftButton, {}, QPoint(5, s.Widget(d.chkRepeat)->height() / 2));
+            QTest::mouseClick(s.Widget(d.txtToRow), Qt::LeftButton);
+            QTRY_COMPARE(QApplication::focusWidget(), s.Widget(d.txtToRow));
+            QTest::keyClick(KeyTarget(dialog), Qt::Key_Escape);
+            break;
+        case 2: QTest::keyClick(KeyTarget(dialog), Qt::Key_Escape); break;
+        case 3: QTest::mouseClick(s.Widget(d.cmdCancel), Qt::LeftButton); break;
+        case 4:
+            // Play: stop the playback at once with Escape in the main window.
+            QTimer::singleShot(50, [&] { QTest::keyClick(KeyTarget(s.window()), Qt::Key_Escape); });
+            QTest::mouseClick(s.Widget(d.cmdPlay), Qt::LeftButton);
+            break;
+        }
+        // A dialog that stayed open is closed by its title bar, as a trapped user would.
+        QTimer::singleShot(200, dialog, [dialog] {
+            if (dialog->isVisible()) dialog->close();
+        });
+    });
+    QWidget* picture = s.Widget(p.Form1.Picture1);
+    for (int click = 1; click <= 4; ++click) {
+        QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(100, 5));
+        QTest::qWait(300);
+        for (const auto& m : s.messages) QVERIFY2(m.title != "Ring row problem", qPrintable(QString("click %1: %2").arg(click).arg(m.text.c_str())));
+        QVERIFY(!d.Visible());
+        QCOMPARE(p.RingCancelled, click < 4);
+    }
+    QCOMPARE(showing, 4);
+}
+
+// The list of printers takes the focus without choosing one: OK asks for a
+// choice. A PDF file dialog that is cancelled ends the print without a word.
+void QtDialogsTest::printerIsChosenByTheUserAndACancelledFileEndsSilently()
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("a printer is installed: no PDF file dialog");
+    Example s;
+    Program& p = *s.program;
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    PrintDialogForm& d = p.PrintDialog;
+    OnShow print("PrintDialog", [&](QWidget* dialog) {
+        // Whatever goes wrong below, the dialog does not stay up.
+        QTimer::singleShot(1000, dialog, [dialog] { dialog->close(); });
+        auto* list = qobject_cast<QListWidget*>(s.Widget(d.lstPrinters));
+        QVERIFY(list);
+        // Tab round to the list: it has the focus and nothing chosen.
+        for (int i = 0; i < 12 && QApplication::focusWidget() != list; ++i) QTest::keyClick(KeyTarget(dialog), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(d.lstPrinters.ListIndex(), -1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(s.Shown("Please select a printer from the list", "Tanvo4_6"));
+        // The user's choice, then OK.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    s.platform.ActionOf(p.Form1.mnuPrint)->trigger();
+    QTRY_VERIFY(!d.Visible());
+    QCOMPARE(s.fileRequests.size(), size_t{1});  // the PDF file, cancelled
+    QCOMPARE(print.shown, 1);
+    for (const auto& m : s.messages) QVERIFY2(m.text.rfind("Print", 0) != 0 || m.text.rfind("Please", 0) == 0, m.text.c_str());
+    QCOMPARE(s.messages.size(), size_t{1});
+}
+
+QTEST_MAIN(QtDialogsTest)
+#include "qt_dialogs_test.moc"

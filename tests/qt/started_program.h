@@ -1,0 +1,75 @@
+#pragma once
+// A program started on the Qt platform, for the tests of its real windows.
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "app/wiring.h"
+#include "platform/qt/qt_platform.h"
+#include "program/program.h"
+
+namespace tanvo {
+
+// A program started on the Qt platform in a fresh program folder, with the
+// message boxes and file dialogs answered and recorded.
+struct Started {
+    // prepare puts files into the program folder and gives the command line.
+    explicit Started(const std::function<std::string(const QString& folder)>& prepare = {})
+    {
+        qputenv("TANVO_DIR", dir.path().toUtf8());
+        const std::string commandLine = prepare ? prepare(dir.path()) : std::string();
+        platform.answerMessage = [this](const forms::MsgBoxRequest& r) {
+            messages.push_back(r);
+            return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::No : forms::MsgResult::OK;
+        };
+        platform.answerFileDialog = [this](const forms::FileDialogRequest& r) -> std::optional<std::string> {
+            fileRequests.push_back(r);
+            return std::nullopt;
+        };
+        platform.onQuit = [this] { ++quits; };
+        program = std::make_unique<Program>(platform, Paths{dir.path().toStdString()});
+        WireForms(*program);
+        platform.Attach(program->Form1);
+        Form_Load(*program, commandLine);
+    }
+    QMainWindow* window() { return qobject_cast<QMainWindow*>(platform.WindowOf(program->Form1)); }
+    bool Shown(const std::string& text, const std::string& title) const
+    {
+        for (const auto& m : messages)
+            if (m.text == text && m.title == title) return true;
+        return false;
+    }
+
+    QTemporaryDir dir;
+    ::tanvo::platform::QtPlatform platform;
+    std::unique_ptr<Program> program;
+    std::vector<forms::MsgBoxRequest> messages;
+    std::vector<forms::FileDialogRequest> fileRequests;
+    int quits = 0;
+};
+
+// A ringing-data file: rounds on the bells, rows of them.
+inline void WriteRounds(const QString& path, int bells, int rows)
+{
+    QByteArray bytes;
+    auto put = [&](char symbol, int32_t value) {
+        bytes.append(symbol);
+        for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
+    };
+    put('\0', bells);
+    int32_t t = 1000;
+    for (int r = 0; r < rows; ++r)
+        for (int q = 0; q < bells; ++q, t += 200) put("1234567890ET"[q], t);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) QFAIL("cannot write the ringing-data file");
+    file.write(bytes);
+}
+
+}  // namespace tanvo
