@@ -239,6 +239,8 @@ public:
     void SetText(std::string t);
     void UserEdit(std::string t) { SetText(std::move(t)); }
     std::function<void()> Change;
+    // A character typed into the edit box, before it reaches the text.
+    std::function<void(int16_t& keyAscii)> KeyPress;
 
 protected:
     void OnIndexChosen() override;

@@ -227,7 +227,7 @@ protected:
     void Sync() override
     {
         auto* w = static_cast<QLabel*>(widget);
-        const QString text = FromProgramText(label_.Caption());
+        const QString text = LabelText(label_.Caption());
         if (w->text() != text) w->setText(text);
         Qt::Alignment align = Qt::AlignTop;
         switch (label_.GetAlignment()) {

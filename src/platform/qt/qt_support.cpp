@@ -182,6 +182,18 @@ QString FromProgramText(const std::string& text)
     return s;
 }
 
+QString LabelText(const std::string& caption)
+{
+    const QString s = FromProgramText(caption);
+    QString shown;
+    shown.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != QLatin1Char('&')) shown += s[i];
+        else if (i + 1 < s.size()) shown += s[++i];
+    }
+    return shown;
+}
+
 std::string ToProgramText(const QString& text)
 {
     QString s = text;

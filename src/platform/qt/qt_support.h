@@ -40,6 +40,9 @@ int16_t ShiftMask(Qt::KeyboardModifiers modifiers);
 
 // Line breaks of the program's texts ("\r\n") and of Qt's ("\n").
 QString FromProgramText(const std::string& text);
+// A label's caption as it shows: "&" marks an access key and is not shown,
+// "&&" shows one "&".
+QString LabelText(const std::string& caption);
 std::string ToProgramText(const QString& text);
 
 // A message box set up as the request asks; the answer of a clicked button
