@@ -180,8 +180,16 @@ void QtTouchesTest::callsArePickedInTheCallDialog()
     QVERIFY(seen);
     QCOMPARE(p.PNList(19), std::string("1234S"));
 
-    // Quit: no call is made.
+    // Closing the window (after a Done last time) makes no call.
     const std::string before = p.PNList(39);
+    {
+        OnShow step("CallDialog", [&](QWidget* dialog) { dialog->close(); });
+        s.CtrlClickRow(40);
+    }
+    QCOMPARE(p.PNList(39), before);
+    QVERIFY(s.messages.empty());
+
+    // Nor does Quit.
     {
         OnShow step("CallDialog", [&](QWidget*) { QTest::mouseClick(s.widget<QPushButton>(d.cmdQuit), Qt::LeftButton); });
         s.CtrlClickRow(40);
