@@ -17,36 +17,6 @@ using namespace tanvo;
 
 namespace {
 
-// Each time the window of the form named `name` is shown, runs `step` on it
-// once the show has settled (inside the modal loop that shows it).
-class OnShow : public QObject {
-public:
-    OnShow(const QString& name, std::function<void(QWidget*)> step) : name_(name), step_(std::move(step))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~OnShow() override { qApp->removeEventFilter(this); }
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && object->isWidgetType() && object->objectName() == name_ &&
-            static_cast<QWidget*>(object)->isWindow()) {
-            ++shown;
-            QPointer<QWidget> window = static_cast<QWidget*>(object);
-            QTimer::singleShot(20, this, [this, window] {
-                if (window && window->isVisible()) step_(window);
-            });
-        }
-        return false;
-    }
-
-private:
-    QString name_;
-    std::function<void(QWidget*)> step_;
-};
-
 // The widget that takes the keys now.
 QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
 

@@ -27,34 +27,6 @@ namespace {
 const test::CallPlaces kMinorCalls = test::AtLeadEnd({"14"}, {"1234"}, 12);
 const test::CalledTouch kTouch = test::CalledTouch(6).Rounds(4).Ring("Plain Bob Minor", "pbspbs", kMinorCalls).Rounds(10);
 
-// Runs `step` on the window of the form named `name` each time it is shown,
-// once the show has settled (inside the modal loop that shows it).
-class OnShow : public QObject {
-public:
-    OnShow(const QString& name, std::function<void(QWidget*)> step) : name_(name), step_(std::move(step))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~OnShow() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && object->isWidgetType() && object->objectName() == name_ &&
-            static_cast<QWidget*>(object)->isWindow()) {
-            QPointer<QWidget> window = static_cast<QWidget*>(object);
-            QTimer::singleShot(20, this, [this, window] {
-                if (window && window->isVisible()) step_(window);
-            });
-        }
-        return false;
-    }
-
-private:
-    QString name_;
-    std::function<void(QWidget*)> step_;
-};
-
 // The touch rung and the method library in the program folder, the touch
 // opened at start-up with the usual settings.
 struct Tower : Started {

@@ -1,8 +1,11 @@
 #pragma once
 // A program started on the Qt platform, for the tests of its real windows.
+#include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -53,6 +56,36 @@ struct Started {
     std::vector<forms::MsgBoxRequest> messages;
     std::vector<forms::FileDialogRequest> fileRequests;
     int quits = 0;
+};
+
+// Each time the window of the form named `name` is shown, runs `step` on it
+// once the show has settled (inside the modal loop that shows it).
+class OnShow : public QObject {
+public:
+    OnShow(const QString& name, std::function<void(QWidget*)> step) : name_(name), step_(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OnShow() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType() && object->objectName() == name_ &&
+            static_cast<QWidget*>(object)->isWindow()) {
+            ++shown;
+            QPointer<QWidget> window = static_cast<QWidget*>(object);
+            QTimer::singleShot(20, this, [this, window] {
+                if (window && window->isVisible()) step_(window);
+            });
+        }
+        return false;
+    }
+
+private:
+    QString name_;
+    std::function<void(QWidget*)> step_;
 };
 
 // A ringing-data file: rounds on the bells, rows of them.
