@@ -227,9 +227,8 @@ void LoadRingingData(Program& p, int rowCount, OpenReader reader)
         p.DataFileName = tanvo ? core::ReplaceLast(p.DataFileName, 2, "vt") : core::ReplaceLast(p.DataFileName, 3, "tvt");
         const forms::MsgButtons buttons = tanvo ? forms::MsgButtons::YesNo : forms::MsgButtons::OKCancel;
         const forms::MsgResult load = tanvo ? forms::MsgResult::Yes : forms::MsgResult::OK;
-        if (kTouchInfoCanBeRead && FileExists(p.DataFileName) &&
-            p.MsgBox("OK to load touch information file?", buttons, "") == load) {
-            LoadTouchInfo(p);
+        // A file that cannot be read leaves the method unknown.
+        if (FileExists(p.DataFileName) && p.MsgBox("OK to load touch information file?", buttons, "") == load && LoadTouchInfo(p)) {
             p.MethodKnown = true;
             p.HaveTouchInfo = true;
         }

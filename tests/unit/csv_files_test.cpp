@@ -198,13 +198,16 @@ TEST_F(CsvFiles, BlowByBlowRefusesBellCountsOutsideFourToTwelve)
     EXPECT_TRUE(p().RingingData(1, 1).Empty());
 }
 
-// Touch-information files cannot be read yet, so none is offered.
-TEST_F(CsvFiles, NoTouchInformationOfferWhileItCannotBeRead)
+// The touch information beside a CSV file is offered with OK and Cancel;
+// Cancel loads nothing.
+TEST_F(CsvFiles, TouchInformationBesideItIsOfferedAndCancelLoadsNothing)
 {
     WriteBytes(t.folder.File("t.tvt"), {});
     t.platform.fileAnswers.push_back(Write("t.csv", "1, 0 ,2, 250 ,3, 500 ,4, 750 \r\n"));
+    t.platform.msgAnswers = {forms::MsgResult::OK, forms::MsgResult::Cancel};
     mnuOpenCSV_Click(p());
-    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"1 rows of data read from disk"});
+    EXPECT_EQ(t.platform.MessageTexts(), (std::vector<std::string>{"1 rows of data read from disk", "OK to load touch information file?"}));
+    EXPECT_EQ(t.platform.messages.at(1).buttons, forms::MsgButtons::OKCancel);
     EXPECT_FALSE(p().HaveTouchInfo);
     EXPECT_FALSE(p().MethodKnown);
     EXPECT_EQ(p().DataFileName, t.folder.File("t.tvt"));

@@ -161,17 +161,20 @@ TEST_F(TanvoFile, DialogProposesTheDataFileAndCancelIsSilent)
     EXPECT_TRUE(t.platform.messages.empty());
 }
 
-// Touch-information files cannot be read yet: one beside the file is not
-// offered (the offer would set a method with no rows of it, and Export
-// Corrected would then write no rows).
-TEST_F(TanvoFile, ReadSetsTouchInformationPathWithoutAnOfferItCannotKeep)
+// A touch-information file beside the data file is offered. One that cannot
+// be read leaves the method unknown, so the fit and the exports keep every
+// row of the ringing.
+TEST_F(TanvoFile, ReadOffersTheTouchInformationBesideItAndAnUnreadableOneSetsNoMethod)
 {
     const std::string path = Write("touch.tnv", TnvBytes(4, Rounds(4, 3)));
     WriteBytes(t.folder.File("touch.tvt"), {});
     p().Alpha = 0.4f;
+    t.platform.msgAnswers = {forms::MsgResult::OK, forms::MsgResult::Yes};
     t.platform.fileAnswers.push_back(path);
     mnuOpenT_Click(p());
-    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"3 rows of data read from disk"});
+    EXPECT_EQ(t.platform.MessageTexts(), (std::vector<std::string>{"3 rows of data read from disk", "OK to load touch information file?",
+                                                                   "Load Touch Information error: the file holds no method name"}));
+    EXPECT_EQ(t.platform.messages.at(1).buttons, forms::MsgButtons::YesNo);
     EXPECT_FALSE(p().MethodKnown);
     EXPECT_EQ(p().DataFileName, t.folder.File("touch.tvt"));
     EXPECT_EQ(p().Form1.Caption(), "Tanvo4_6       " + path);
