@@ -242,7 +242,9 @@ void Replay::Run(const std::string& name, const std::string& stageText, const st
     // A method the library does not hold has been reported: no calls to make.
     if (!p_.MethodKnown) return;
 
-    start_ = core::CInt(core::Val(d.txtStartRow.Text()));
+    // The start row the user gave: the "Run in Diagrams?" handler has since
+    // emptied the touch window's box when it is unticked.
+    start_ = core::CInt(core::Val(sm.txtStartRow.Text()));
     const std::string& method = p_.MethodName;
     if (Is(method, "Stedman") && stage < 7) r_ = start_ - 1 + 6;
     else if (Is(method, "Stedman") || Is(method, "Cloisters")) r_ = start_ - 1 + 3;

@@ -41,7 +41,10 @@ public:
     // round.
     CalledTouch& Ring(const std::string& title, const std::string& calling, const CallPlaces& places)
     {
-        const ExtraMethod& m = Method(title);
+        return Ring(Method(title), calling, places);
+    }
+    CalledTouch& Ring(const ExtraMethod& m, const std::string& calling, const CallPlaces& places)
+    {
         const std::vector<std::string> lead = NotationChanges(m.notation);
         const std::string cover = bells_ > m.stage ? std::string(1, rounds_.back()) : std::string();
         size_t next = 0;
