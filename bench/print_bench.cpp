@@ -11,10 +11,11 @@
 #include <memory>
 #include <random>
 
-#include "analysis/alpha_beta.h"
-#include "app/program.h"
+#include "analysis/fit.h"
+#include "app/wiring.h"
 #include "platform/qt/qt_platform.h"
 #include "print/print.h"
+#include "program/program.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ void BM_PrintPealToPdf(benchmark::State& state)
         return forms::MsgResult::OK;
     };
     Program p(platform, tanvo::Paths{dir.path().toStdString()});
+    tanvo::WireForms(p);
     RingPeal(p);
     const QString path = qEnvironmentVariableIsSet("TANVO_KEEP_REPORT") ? qEnvironmentVariable("TANVO_KEEP_REPORT") : dir.path() + "/report.pdf";
     for (auto _ : state) {

@@ -34,13 +34,12 @@ struct Rows {
 Rows BundledExample()
 {
     const std::vector<uint8_t> bytes = tanvo::ReadWholeFile(std::string(TANVO_EXAMPLES) + "/example.tnv");
-    tanvo::test::TestProgram t;
-    Program& p = t.p();
-    p.NoOfBells = static_cast<uint8_t>(bytes[1]);
-    const int rows = tanvo::PlaceRingingRecords(p, bytes);
-    Rows out{p.NoOfBells, rows, {}};
+    tanvo::ReadRows read;
+    const int bells = bytes[1];
+    const int rows = tanvo::PlaceRingingRecords(read, bells, bytes);
+    Rows out{bells, rows, {}};
     for (int r = 1; r <= rows; ++r)
-        for (int q = 1; q <= p.NoOfBells; ++q) out.blows.push_back(p.RingingData(r, q));
+        for (int q = 1; q <= bells; ++q) out.blows.push_back(read.rows(r, q));
     return out;
 }
 

@@ -65,8 +65,8 @@ void BM_ReadTnvRecords(benchmark::State& state)
     TestProgram t;
     const std::string path = SaveFullTouch(t);
     for (auto _ : state) {
-        t.p().BlowCount = 0;
-        benchmark::DoNotOptimize(PlaceRingingRecords(t.p(), ReadWholeFile(path)));
+        ReadRows read;
+        benchmark::DoNotOptimize(PlaceRingingRecords(read, t.p().NoOfBells, ReadWholeFile(path)));
     }
 }
 BENCHMARK(BM_ReadTnvRecords)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,9 @@
 namespace tanvo::fuzz {
 
 namespace {
+
+// The session of the input being run, whose messages a finding shows.
+const Session* current = nullptr;
 
 // Six bells, twelve rows of rounds: what the program held before the open.
 void LoadTouch(Program& p, const std::string& name)
@@ -37,6 +41,11 @@ bool Shown(const test::FakePlatform& platform, size_t from, const std::string& e
 
 }  // namespace
 
+Session::~Session()
+{
+    current = previous_;
+}
+
 Session::Session()
 {
     Program& prog = p();
@@ -46,6 +55,8 @@ Session::Session()
     prog.FaultThreshold = 50;
     prog.TimeOutMs = 2000;
     LoadTouch(prog, t.folder.File("before.tnv"));
+    previous_ = current;
+    current = this;
     // The range dialog of Striking judgments is left with OK: rows 1 to the end.
     platform().onModal["StatsDialog"] = [&prog](forms::Form&) { prog.StatsDialog.OKButton.Press(); };
 }
@@ -81,6 +92,24 @@ void Require(bool check, const std::string& what)
 {
     if (check) return;
     std::fprintf(stderr, "\n*** finding: %s\n", what.c_str());
+    for (const Session* s = current; s; s = s->previous_) {
+        std::fprintf(stderr, "  messages of %s:\n", s->previous_ ? "the read-back" : "the session");
+        for (const auto& m : s->t.platform.messages) std::fprintf(stderr, "    %s\n", m.text.c_str());
+    }
+    const Session* first = current;
+    while (first && first->previous_) first = first->previous_;
+    if (first) {
+        const Program& p = *first->t.program;
+        std::fprintf(stderr, "  %d bells, %d rows; the rows (. for an empty place):\n", p.NoOfBells, p.NoOfRows);
+        for (long r = 1; r <= std::min(40L, p.RingingData.UsedRows()); ++r) {
+            std::string row;
+            for (int q = 1; q <= kMaxPlaces; ++q) {
+                const char c = p.RingingData(r, q).bell;
+                row += c == 0 ? '.' : c > ' ' && c < 127 ? c : '?';
+            }
+            std::fprintf(stderr, "    %4ld %s\n", r, row.c_str());
+        }
+    }
     std::abort();
 }
 

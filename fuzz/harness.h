@@ -27,6 +27,9 @@ namespace tanvo::fuzz {
 // a small touch already loaded, so that a failed open can be seen to keep it.
 struct Session {
     Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
     test::TestProgram t;
     Program& p() { return t.p(); }
     test::FakePlatform& platform() { return t.platform; }
@@ -34,6 +37,10 @@ struct Session {
     std::string WriteFile(const std::string& name, const uint8_t* data, size_t size);
     // Writes the touch held at the start as a ringing-data file; gives its path.
     std::string WriteTouchFile(const std::string& name);
+
+private:
+    friend void Require(bool, const std::string&);
+    const Session* previous_ = nullptr;
 };
 
 // Blows held in the ringing table (places that hold a bell, rows 1 on).

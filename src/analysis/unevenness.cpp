@@ -1,5 +1,6 @@
 #include "analysis/unevenness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,13 @@ std::string SingleText(float v)
     return buffer;
 }
 
+// The mean square deviation from mean of values whose mean is meanOfValues
+// and whose squares' mean is meanOfSquares.
+double SpreadSquared(double meanOfSquares, double meanOfValues, double mean)
+{
+    return std::max(0.0, meanOfSquares - 2 * mean * meanOfValues + mean * mean);
+}
+
 }  // namespace
 
 float CalcUnevenness(Program& p)
@@ -39,19 +47,23 @@ float CalcUnevenness(Program& p)
     for (long row = p.StatsStartRow; row <= p.StatsEndRow; ++row)
         for (int place = 1; place <= n; ++place) t(k++) = p.RingingData(row, place).time;
 
-    const float mean = core::CSng(core::Divide(static_cast<double>(p.AvHG) + t(blows) - t(1), blows));
+    // The spread is worked from the sums of the intervals and of their
+    // squares, each divided once, in the same steps as the spread that the
+    // averages give below: for even ringing the two fractions are equal, so
+    // the two spreads are equal to the last bit and the unevenness is 0.
+    const double mean = core::Divide(static_cast<double>(p.AvHG) + t(blows) - t(1), blows);
 
     // Intervals in place of times; the first blow is taken to follow a
     // handstroke gap of the average size.
     for (long i = blows; i >= 2; --i) t(i) = core::Sub(t(i), t(i - 1));
     t(1) = core::CLng(p.AvHG);
 
-    float sum = 0;
+    double sum = 0, squares = 0;
     for (long i = 1; i <= blows; ++i) {
-        const double d = t(i) - static_cast<double>(mean);
-        sum = core::CSng(sum + d * d / blows);
+        sum += t(i);
+        squares += static_cast<double>(t(i)) * t(i);
     }
-    const double spread = std::sqrt(static_cast<double>(sum));
+    const double spread = std::sqrt(SpreadSquared(squares / blows, sum / blows, mean));
 
     mnuRowSort_Click(p);
     p.Form1.lblSorted.SetCaption(p.MethodName);
@@ -62,7 +74,7 @@ float CalcUnevenness(Program& p)
     const double gap = p.AvGap;
     const double pull = 2.0 * n;
     const double u = (gap * (pull - 1) + hg) / pull;
-    const double expected = std::sqrt(((u - hg) * (u - hg) + (gap - u) * (gap - u) * (pull - 1)) / pull);
+    const double expected = std::sqrt(SpreadSquared((gap * gap * (pull - 1) + hg * hg) / pull, u, u));
     return core::CSng(spread - expected);
 }
 

@@ -103,14 +103,20 @@ void ReadSettingsFile(Program& p)
     OKButton_Click(p);
 }
 
+void CopySettings(Program& p)
+{
+    const auto& d = p.SettingsDialog;
+    p.Alpha = core::CSng(core::Val(d.txtAlpha.Text()));
+    p.Beta = core::CSng(core::Val(d.txtBeta.Text()));
+    p.FaultThreshold = core::CByte(core::Val(d.txtErrorThresh.Text()));
+    p.TimeOutMs = core::CInt(core::Val(d.txtTimeOut.Text()) * 1000);
+}
+
 void OKButton_Click(Program& p)
 {
     auto& d = p.SettingsDialog;
     try {
-        p.Alpha = core::CSng(core::Val(d.txtAlpha.Text()));
-        p.Beta = core::CSng(core::Val(d.txtBeta.Text()));
-        p.FaultThreshold = core::CByte(core::Val(d.txtErrorThresh.Text()));
-        p.TimeOutMs = core::CInt(core::Val(d.txtTimeOut.Text()) * 1000);
+        CopySettings(p);
 
         if (p.MSComm1->IsOpen()) p.MSComm1->Close();
         const std::string port = d.cmbCOMport.Text();
@@ -136,6 +142,26 @@ void CancelButton_Click(Program& p) { p.SettingsDialog.Hide(); }
 void cmdSaveSettings_Click(Program& p)
 {
     auto& d = p.SettingsDialog;
+    // The file's tokens end at a blank: a value holding one would shift
+    // every later token when the file is read.
+    const struct {
+        const char* name;
+        forms::Control& field;
+        const std::string& text;
+    } fields[] = {
+        {"COM port", d.cmbCOMport, d.cmbCOMport.Text()},
+        {"Alpha", d.txtAlpha, d.txtAlpha.Text()},
+        {"Beta", d.txtBeta, d.txtBeta.Text()},
+        {"Error Threshold", d.txtErrorThresh, d.txtErrorThresh.Text()},
+        {"Time-out", d.txtTimeOut, d.txtTimeOut.Text()},
+        {"No of bells in tower", d.txtBellsInTower, d.txtBellsInTower.Text()},
+    };
+    for (const auto& f : fields) {
+        if (f.text.find(' ') == std::string::npos) continue;
+        p.MsgBox(std::string(f.name) + " \"" + f.text + "\" cannot be saved: the settings file holds no blank within a value.");
+        f.field.SetFocus();
+        return;
+    }
     try {
         std::string line;
         auto add = [&line](const std::string& token) { line += token + ' '; };

@@ -8,6 +8,9 @@ struct Program;
 // before any control is touched.
 void ReadSettingsFile(Program& p);
 void OKButton_Click(Program& p);
+// The four values that OK copies from the dialog (Alpha, Beta, the fault
+// threshold and the time-out) into the program's own.
+void CopySettings(Program& p);
 void CancelButton_Click(Program& p);
 void cmdSaveSettings_Click(Program& p);
 void chkBold_Click(Program& p);

@@ -23,7 +23,6 @@ SettingsDialogForm::SettingsDialogForm(forms::Platform& platform)
         y += rowHeight;
     };
     row(lblCOMport, cmbCOMport, 1575);
-    cmbCOMport.SetText("cmbCOMport");
     row(lblAlpha, txtAlpha, fieldWidth);
     row(lblBeta, txtBeta, fieldWidth);
     row(lblErrorThresh, txtErrorThresh, 735);

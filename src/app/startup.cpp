@@ -86,6 +86,10 @@ void Form_Load(Program& p, const std::string& commandLine)
             p.RecTouch = false;
             p.StatsStartRow = 1;
         },
+        // The dialog's values are in force from the start, whatever start-up
+        // meets later (no port found or none that opens, a damaged settings
+        // file): its OK copies them again once it runs.
+        [&] { CopySettings(p); },
         [&] { FindAutoSaveName(p); },
         [&] { f.txtTooltip.SetText(HelpText()); },
         [&] { p.TanvoIFB = false; },

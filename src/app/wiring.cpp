@@ -25,6 +25,7 @@
 #include "recording/interface.h"
 #include "recording/recording.h"
 #include "recording/sensor_tests.h"
+#include "touch/calls.h"
 #include "touch/touch_files.h"
 
 namespace tanvo {
@@ -106,6 +107,8 @@ void WireForms(Program& p)
     WireEditDialog(p);
     WireRingDialog(p);
     WireSetMethodDialog(p);
+    WireCallDialog(p);
+    WireTouchDialog(p);
 }
 
 }  // namespace tanvo

@@ -48,19 +48,19 @@ std::string Num(long long n) { return core::Str(n) + " "; }
     core::Raise(core::errOverflow, "line " + std::to_string(line) + " " + what);
 }
 
-void ReadRowLine(Program& p, const std::string& line, int r, long lineNumber)
+void ReadRowLine(ReadRows& read, int bells, const std::string& line, int r, long lineNumber)
 {
     if (line.size() >= 255) RaiseLineError(lineNumber, "has 255 characters or more");
     size_t s = 0, x = 1;
-    for (int q = 1; q <= p.NoOfBells; ++q) {
+    for (int q = 1; q <= bells; ++q) {
         while (x < line.size() && line[x] != ',') ++x;
         if (x >= line.size()) RaiseLineError(lineNumber, "has fewer fields than line 1");
         const char bell = line[s];
         const size_t y = x + 1;
         size_t z = y;
         while (z < line.size() && line[z] != ',') ++z;
-        p.RingingData(r, q) = BlowRecord{bell, core::CLng(FieldValue(std::string_view(line).substr(y, z - y)))};
-        ++p.BlowCount;
+        read.rows(r, q) = BlowRecord{bell, core::CLng(FieldValue(std::string_view(line).substr(y, z - y)))};
+        ++read.blows;
         x = z + 1;
         s = x;
     }
@@ -89,7 +89,9 @@ void Export(Program& p, bool rowByRow)
         if (!rowByRow) out = std::string(kHeading) + "\r\n";
         try {
             const int32_t t0 = p.RingingData(1, 1).time;
-            for (int r = 1; r <= kMaxRingingRow && (r == 1 || !p.RingingData(r, 1).Empty()); ++r) {
+            // Every row that holds a blow, row 1 always.
+            const int last = std::max(1, LastRowWithABlow(p.RingingData, p.NoOfBells));
+            for (int r = 1; r <= last; ++r) {
                 for (int q = 1; q <= p.NoOfBells; ++q) {
                     BlowRecord& b = p.RingingData(r, q);
                     // Bell 10 is "0" in these files; the table follows them.
@@ -121,21 +123,25 @@ void Export(Program& p, bool rowByRow)
 
 void mnuOpenCSV_Click(Program& p)
 {
+    HeldName held(p);
     try {
         ChooseCsvFile(p);
-        ClearData(p);
-        p.BlowCount = 0;
+        RefuseLargerThan(p.DataFileName, kMaxTextFileBytes);
         TextLines in(p.DataFileName);
         std::string line = in.ReadLine();
         const auto commas = std::count(line.begin() + (line.empty() ? 0 : 1), line.end(), ',');
-        p.NoOfBells = static_cast<uint8_t>((core::Checked<uint8_t>(commas) + 1) / 2);
+        const int bells = static_cast<int>((commas + 1) / 2);
+        if (RefuseBellCount(p, bells)) return;
+        ReadRows read;
         int r = 0;
         for (;;) {
             ++r;
-            ReadRowLine(p, line, r, in.LinesRead());
+            ReadRowLine(read, bells, line, r, in.LinesRead());
             if (in.AtEnd()) break;
             line = in.ReadLine();
         }
+        held.Release();
+        TakeReadRows(p, static_cast<uint8_t>(bells), read);
         LoadRingingData(p, r, OpenReader::Csv);
     } catch (const std::exception& e) {
         ReportOpenError(p, e, "Open CSV file Error: ");
@@ -144,41 +150,45 @@ void mnuOpenCSV_Click(Program& p)
 
 void mnuOpenHawkearcsv_Click(Program& p)
 {
+    HeldName held(p);
     try {
         ChooseCsvFile(p);
-        ClearData(p);
-        p.BlowCount = 0;
+        RefuseLargerThan(p.DataFileName, kMaxTextFileBytes);
+        uint8_t bells = 1;
         {
             TextLines in(p.DataFileName);
             in.ReadLine();
-            uint8_t bells = 1;
             for (int i = 0; i < 15; ++i) {
                 const std::string line = in.ReadLine();
                 const int16_t n = core::CInt(FieldValue(std::string_view(line).substr(0, BlowLineComma(line, in.LinesRead()))));
                 if (n > bells) bells = core::Checked<uint8_t>(n);
             }
-            p.NoOfBells = bells;
         }
-        if (p.NoOfBells < 4 || p.NoOfBells > 12) {
-            p.MsgBox(std::to_string(p.NoOfBells) + " bells detected.\nTanvo will only work with 4 to 12 bells", forms::MsgButtons::OK, "");
+        if (bells < 4 || bells > 12) {
+            p.MsgBox(std::to_string(bells) + " bells detected.\nTanvo will only work with 4 to 12 bells", forms::MsgButtons::OK, "");
             return;
         }
-        p.LowndesData = false;
         TextLines in(p.DataFileName);
         in.ReadLine();
+        ReadRows read;
         int r = 1, q = 1;
         while (!in.AtEnd()) {
             const std::string line = in.ReadLine();
             const size_t x = BlowLineComma(line, in.LinesRead());
             const double bell = core::RoundHalfEven(FieldValue(std::string_view(line).substr(0, x)));
-            const char symbol = bell >= 1 && bell <= 12 ? BellSymbol(p, static_cast<int>(bell)) : '\0';
-            p.RingingData(r, q) = BlowRecord{symbol, core::CLng(FieldValue(std::string_view(line).substr(x + 1)))};
-            ++p.BlowCount;
-            if (++q > p.NoOfBells) {
+            // A number that is no bell still takes its place, with a blank for
+            // its symbol; bell 10 is "0" (these are no Lowndes data).
+            const char symbol = bell == 10 ? '0' : bell >= 1 && bell <= 12 ? BellSymbol(p, static_cast<int>(bell)) : ' ';
+            read.rows(r, q) = BlowRecord{symbol, core::CLng(FieldValue(std::string_view(line).substr(x + 1)))};
+            ++read.blows;
+            if (++q > bells) {
                 ++r;
                 q = 1;
             }
         }
+        held.Release();
+        p.LowndesData = false;
+        TakeReadRows(p, bells, read);
         LoadRingingData(p, q > 1 ? r : r - 1, OpenReader::Csv);
     } catch (const std::exception& e) {
         ReportOpenError(p, e, "Open CSV file Error: ");

@@ -1,6 +1,7 @@
 #include "files/lowndes_abel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 
 #include "core/errors.h"
@@ -44,12 +45,23 @@ int HexValue(char c)
     return -1;
 }
 
-// The last four characters as a signed 16-bit hexadecimal number.
+// The bell count of Lowndes symbols: the bell symbols, and A to D for bells
+// 13 to 16 (which the tables cannot hold).
+int LowndesBellNumber(char symbol)
+{
+    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol)));
+    return up >= 'A' && up <= 'D' ? 13 + (up - 'A') : BellNumber(symbol);
+}
+
+// The last four characters, white space after them aside, as a signed
+// 16-bit hexadecimal number.
 int16_t LowndesTime(const std::string& line, long lineNumber)
 {
+    size_t end = line.size();
+    while (end > 3 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
     uint16_t v = 0;
-    bool ok = line.size() >= 4;
-    for (size_t i = ok ? line.size() - 4 : 0; ok && i < line.size(); ++i) {
+    bool ok = end >= 4;
+    for (size_t i = ok ? end - 4 : 0; ok && i < end; ++i) {
         const int d = HexValue(line[i]);
         if (d < 0) ok = false;
         v = static_cast<uint16_t>(v * 16 + (d < 0 ? 0 : d));
@@ -106,13 +118,15 @@ std::string HexDigit(uint8_t n)
 
 void mnuOpenL_Click(Program& p)
 {
+    HeldName held(p);
     try {
         ResetForOpen(p, false);
         p.CallDialog.cmbOther.SetText("");
         ChooseFile(p, "Lowndes files (*.txt)|*.txt|All files (*.*)|*.*");
         const std::string path = p.DataFileName;
+        RefuseLargerThan(path, kMaxTextFileBytes);
 
-        p.LowndesData = false;
+        int bells = 0;
         {
             TextLines in(path);
             std::string line;
@@ -124,23 +138,21 @@ void mnuOpenL_Click(Program& p)
                     return;
                 }
             }
-            p.LowndesData = true;
             // The highest bell among the first fifteen blows.
-            uint8_t bells = BellNumber(SymbolOf(line));
+            bells = LowndesBellNumber(SymbolOf(line));
             for (int seen = 0; seen < 14;) {
                 line = in.ReadLine();
                 if (!IsBlowLine(line)) continue;
                 ++seen;
-                bells = std::max(bells, BellNumber(SymbolOf(line)));
+                bells = std::max(bells, LowndesBellNumber(SymbolOf(line)));
             }
-            p.NoOfBells = bells;
         }
-        ClearData(p);
+        if (RefuseBellCount(p, bells)) return;
 
         TextLines in(path);
+        ReadRows read;
         uint8_t wraps = 0;
         int16_t previous = 0;
-        p.BlowCount = 0;
         int r = 1, q = 1;
         for (;;) {
             const std::string line = in.ReadLine();
@@ -149,16 +161,19 @@ void mnuOpenL_Click(Program& p)
                 const int16_t v = LowndesTime(line, in.LinesRead());
                 // The 16-bit time wraps where it passes from 7FFF to 8000.
                 if (v < previous && previous - v > 30000) wraps = core::Add<uint8_t>(wraps, 1);
-                p.RingingData(r, q) = BlowRecord{SymbolOf(line), wraps * 65536 + v};
+                read.rows(r, q) = BlowRecord{SymbolOf(line), wraps * 65536 + v};
                 previous = v;
-                ++p.BlowCount;
+                ++read.blows;
             }
             if (in.AtEnd()) break;
-            if (blow && ++q > p.NoOfBells) {
+            if (blow && ++q > bells) {
                 ++r;
                 q = 1;
             }
         }
+        held.Release();
+        p.LowndesData = true;
+        TakeReadRows(p, static_cast<uint8_t>(bells), read);
         LoadRingingData(p, r, OpenReader::Lowndes);
     } catch (const std::exception& e) {
         ReportOpenError(p, e, "Open Lowndes file Error: ");
@@ -176,7 +191,9 @@ void mnuExpLowndes_Click(Program& p)
         std::string out;
         try {
             const int32_t t0 = p.RingingData(1, 1).time;
-            for (int r = 1; r <= kMaxRingingRow && (r == 1 || !p.RingingData(r, 1).Empty()); ++r) {
+            // Every row that holds a blow, row 1 always.
+            const int last = std::max(1, LastRowWithABlow(p.RingingData, p.NoOfBells));
+            for (int r = 1; r <= last; ++r) {
                 const char stroke = r % 2 == 1 ? 'H' : 'B';
                 for (int q = 1; q <= p.NoOfBells; ++q) {
                     const BlowRecord& b = p.RingingData(r, q);
@@ -205,11 +222,13 @@ void mnuExpLowndes_Click(Program& p)
 void mnuOpenAbel_Click(Program& p)
 {
     const char* const kTitle = "Abel Striking File error";
+    HeldName held(p);
     try {
         ResetForOpen(p, false);
         p.CallDialog.cmbOther.SetText("");
         ChooseFile(p, "Abel striking files (*.stk)|*.stk|All files (*.*)|*.*");
 
+        RefuseLargerThan(p.DataFileName, kMaxTextFileBytes);
         LineWindow lines(p.DataFileName);
         const std::string& first = lines.Line(1);
         size_t L;
@@ -236,9 +255,8 @@ void mnuOpenAbel_Click(Program& p)
         }
         uint8_t bells = 0;
         for (size_t j = 1; j <= 15; ++j) bells = std::max(bells, BellNumber(std::string_view(lines.Line(k + j * L))));
-        p.NoOfBells = bells;
-        ClearData(p);
-        p.BlowCount = 0;
+        if (RefuseBellCount(p, bells)) return;
+        ReadRows read;
         int r = 1, q = 1;
         for (;;) {
             lines.ForgetBefore(k);
@@ -250,17 +268,19 @@ void mnuOpenAbel_Click(Program& p)
                 if (n >= 10 && n <= 12) bell = "0ET"[n - 10];
             }
             const double time = core::Val(lines.Line(k + 2));
-            p.RingingData(r, q) = BlowRecord{bell, core::CLng(time)};
-            ++p.BlowCount;
+            read.rows(r, q) = BlowRecord{bell, core::CLng(time)};
+            ++read.blows;
             // The blows end where the next record's time runs backwards, or with the file.
             if (L == 7 && lines.Exists(k + 9) && time > core::Val(lines.Line(k + 9))) break;
             if (!lines.Exists(k + L)) break;
             k += L;
-            if (++q > p.NoOfBells) {
+            if (++q > bells) {
                 ++r;
                 q = 1;
             }
         }
+        held.Release();
+        TakeReadRows(p, bells, read);
         LoadRingingData(p, r, OpenReader::Abel);
     } catch (const std::exception& e) {
         ReportOpenError(p, e, "Open Abel Striking File Error: ");

@@ -44,6 +44,13 @@ const char* const kTanvoFilter = "Tanvo files (*.tnv)|*.tnv";
     }
 }
 
+[[noreturn]] void RaiseTooLarge(const std::string& path, uintmax_t size, uintmax_t limit)
+{
+    core::Raise(core::errPathFileAccess, path + " is too large (" + std::to_string(size) +
+                                             " bytes): the rows that the program can hold take at most " +
+                                             std::to_string(limit));
+}
+
 void PutRecord(std::vector<uint8_t>& out, char bell, int32_t time)
 {
     out.push_back(static_cast<uint8_t>(bell));
@@ -60,10 +67,11 @@ int32_t TimeAt(const std::vector<uint8_t>& bytes, size_t offset)
 
 // Rows from 1 while place 1 holds a blow, places 1 to the number of bells.
 // Gives the records and the number of rows written.
-int CollectRows(const core::Table2<BlowRecord>& table, int lastRow, int bells, bool zeroForO, std::vector<BlowRecord>& records)
+int CollectRows(const core::Table2<BlowRecord>& table, int bells, bool zeroForO, std::vector<BlowRecord>& records)
 {
+    const int last = LastRowWithABlow(table, bells);
     int r = 1;
-    for (; r <= lastRow && !table(r, 1).Empty(); ++r) {
+    for (; r <= last; ++r) {
         for (int q = 1; q <= bells; ++q) {
             BlowRecord b = table(r, q);
             if (zeroForO && (b.bell == 'O' || b.bell == 'o')) b.bell = '0';
@@ -74,11 +82,10 @@ int CollectRows(const core::Table2<BlowRecord>& table, int lastRow, int bells, b
 }
 
 // Writes a table as a ringing-data file; gives the rows written.
-int WriteTable(Program& p, const std::string& path, const core::Table2<BlowRecord>& table, int lastRow, bool zeroForO)
+int WriteTable(Program& p, const std::string& path, const core::Table2<BlowRecord>& table, bool zeroForO)
 {
     std::vector<BlowRecord> records;
-    records.reserve(static_cast<size_t>(lastRow) * p.NoOfBells);
-    const int rows = CollectRows(table, lastRow, p.NoOfBells, zeroForO, records);
+    const int rows = CollectRows(table, p.NoOfBells, zeroForO, records);
     WriteFileReplacing(path, EncodeRecords(p.NoOfBells, records));
     return rows;
 }
@@ -92,6 +99,15 @@ bool FileExists(const std::string& path)
 }
 
 }  // namespace
+
+int LastRowWithABlow(const core::Table2<BlowRecord>& table, int bells)
+{
+    const int places = std::min(bells, kMaxPlaces);
+    for (long r = std::min(table.UsedRows(), table.RowUpper()); r >= 1; --r)
+        for (int q = 1; q <= places; ++q)
+            if (!table(r, q).Empty()) return static_cast<int>(r);
+    return 0;
+}
 
 std::vector<uint8_t> EncodeRecords(int32_t headerTime, const std::vector<BlowRecord>& records)
 {
@@ -211,8 +227,8 @@ void LoadRingingData(Program& p, int rowCount, OpenReader reader)
         p.DataFileName = tanvo ? core::ReplaceLast(p.DataFileName, 2, "vt") : core::ReplaceLast(p.DataFileName, 3, "tvt");
         const forms::MsgButtons buttons = tanvo ? forms::MsgButtons::YesNo : forms::MsgButtons::OKCancel;
         const forms::MsgResult load = tanvo ? forms::MsgResult::Yes : forms::MsgResult::OK;
-        if (FileExists(p.DataFileName) && p.MsgBox("OK to load touch information file?", buttons, "") == load) {
-            LoadTouchInfo(p);
+        // A file that cannot be read leaves the method unknown.
+        if (FileExists(p.DataFileName) && p.MsgBox("OK to load touch information file?", buttons, "") == load && LoadTouchInfo(p)) {
             p.MethodKnown = true;
             p.HaveTouchInfo = true;
         }
@@ -240,15 +256,27 @@ void LoadRingingData(Program& p, int rowCount, OpenReader reader)
     if (tanvo) p.DoEvents();
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path)
+void RefuseLargerThan(const std::string& path, uintmax_t limit)
 {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > limit) RaiseTooLarge(path, size, limit);
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path, uintmax_t limit)
+{
+    RefuseLargerThan(path, limit);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) RaiseFileError(errno, path);
     struct stat info {};
     std::vector<uint8_t> bytes(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0);
     size_t done = 0;
     for (;;) {
-        if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew, or is no regular file
+        if (done > limit) {  // the file grew, or is no regular file
+            ::close(fd);
+            RaiseTooLarge(path, done, limit);
+        }
+        if (done == bytes.size()) bytes.resize(bytes.size() + 65536);
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n == 0) break;
         if (n < 0) {
@@ -264,22 +292,39 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
     return bytes;
 }
 
-int PlaceRingingRecords(Program& p, const std::vector<uint8_t>& bytes)
+void TakeReadRows(Program& p, uint8_t bells, const ReadRows& read)
+{
+    ClearData(p);
+    p.RingingData = read.rows;
+    p.NoOfBells = bells;
+    p.BlowCount = read.blows;
+}
+
+HeldName::HeldName(Program& p) : p_(p), name_(p.DataFileName) {}
+
+HeldName::~HeldName()
+{
+    if (!released_) p_.DataFileName = name_;
+}
+
+bool RefuseBellCount(Program& p, int bells)
+{
+    if (bells <= kMaxPlaces) return false;
+    p.MsgBox(std::to_string(bells) + " bells detected.\nTanvo will only work with 4 to 12 bells", forms::MsgButtons::OK, "");
+    return true;
+}
+
+int PlaceRingingRecords(ReadRows& read, int bells, const std::vector<uint8_t>& bytes)
 {
     const size_t records = bytes.size() / kRecordSize;
-    const int bells = p.NoOfBells;
     const uint8_t* next = bytes.data() + kRecordSize;  // record 2
     const uint8_t* const end = bytes.data() + records * kRecordSize;
     int32_t previous = records >= 2 ? TimeAt(bytes, kRecordSize) : 0;
     bool wrapped = false;
-    int32_t placed = 0;
     for (int r = 1;; ++r) {
         BlowRecord* row = nullptr;
         for (int q = 1; q <= bells;) {
-            if (next == end) {
-                p.BlowCount += placed;
-                return q == 1 ? r - 1 : r;
-            }
+            if (next == end) return q == 1 ? r - 1 : r;
             const uint8_t* record = next;
             next += kRecordSize;
             if (record[0] == 0) continue;  // takes no place
@@ -288,15 +333,17 @@ int PlaceRingingRecords(Program& p, const std::vector<uint8_t>& bytes)
             d = static_cast<int32_t>(le32toh(static_cast<uint32_t>(d)));
             if (InterfaceBoxProtocol::Wrapped(previous, d)) wrapped = true;
             if (!row) {
-                if (r > kMaxRingingRow) {
-                    p.BlowCount += placed;
+                if (r > kMaxRingingRow)
                     core::Raise(core::errSubscript, "the file holds more than " + std::to_string(kMaxRingingRow) + " rows");
-                }
-                row = p.RingingData.Row(r);
+                row = read.rows.Row(r);
             }
-            row[q - 1] = BlowRecord{static_cast<char>(record[0]), wrapped ? core::Add<int32_t>(InterfaceBoxProtocol::kCounterSpan, d) : d};
+            // Only a time that the box's 24-bit counter can give is taken past
+            // its wrap; a larger one is kept as it stands (adding would run
+            // past the largest time).
+            const bool counterTime = d >= 0 && d < InterfaceBoxProtocol::kCounterSpan;
+            row[q - 1] = BlowRecord{static_cast<char>(record[0]), wrapped && counterTime ? InterfaceBoxProtocol::kCounterSpan + d : d};
             previous = d;
-            ++placed;
+            ++read.blows;
             ++q;
         }
     }
@@ -310,6 +357,7 @@ void ReportOpenError(Program& p, const std::exception& e, const std::string& pre
 
 void mnuOpenT_Click(Program& p)
 {
+    HeldName held(p);
     try {
         ResetForOpen(p, true);
         if (!p.CommandLineOpen) {
@@ -337,10 +385,10 @@ void mnuOpenT_Click(Program& p)
             p.MsgBox("Cannot analyse this data: wrong format", forms::MsgButtons::OK, "Analysis error");
             return;
         }
-        p.NoOfBells = static_cast<uint8_t>(bells);
-        ClearData(p);
-        p.BlowCount = 0;
-        const int rows = PlaceRingingRecords(p, bytes);
+        ReadRows read;
+        const int rows = PlaceRingingRecords(read, bells, bytes);
+        held.Release();
+        TakeReadRows(p, static_cast<uint8_t>(bells), read);
         p.NoOfRows = core::Checked<int16_t>(rows);
         p.StatsStartRow = 1;
         LoadRingingData(p, rows);
@@ -364,7 +412,7 @@ void mnuSave_Click(Program& p)
         d.FileName = proposed;
         d.ShowSave();
         p.DataFileName = d.FileName;
-        const int rows = WriteTable(p, p.DataFileName, p.RingingData, kMaxRingingRow, true);
+        const int rows = WriteTable(p, p.DataFileName, p.RingingData, true);
         p.MsgBox(std::to_string(rows) + " rows of data saved to disk", forms::MsgButtons::OK, "Data save");
         p.Form1.SetCaption(CaptionFor(p.DataFileName));
         if (p.HaveTouchInfo) SaveTouchInfo(p);
@@ -373,7 +421,7 @@ void mnuSave_Click(Program& p)
             p.LowndesData = false;
             for (int r = 1; r <= kMaxRingingRow && !p.RingingData(r, 1).Empty(); ++r)
                 for (int q = 1; q <= p.NoOfBells; ++q)
-                    if (p.RingingData(r, q).bell == 'O') p.RingingData(r, q).bell = '0';
+                    if (p.RingingData(r, q).bell == 'O' || p.RingingData(r, q).bell == 'o') p.RingingData(r, q).bell = '0';
         }
     } catch (const std::exception& e) {
         if (core::ErrorNumberOf(e) == core::errCancel) {
@@ -393,7 +441,7 @@ void mnuExpCorr_Click(Program& p)
         d.Flags = forms::kOverwritePrompt;
         d.ShowSave();
         p.DataFileName = d.FileName;
-        const int rows = WriteTable(p, p.DataFileName, p.CorrectedData, kMaxFittedRow, false);
+        const int rows = WriteTable(p, p.DataFileName, p.CorrectedData, false);
         p.MsgBox(std::to_string(rows) + " Tanvo-corrected rows of data saved to disk", forms::MsgButtons::OK, "Data save");
     } catch (const std::exception& e) {
         const int32_t number = core::ErrorNumberOf(e);
@@ -406,7 +454,7 @@ void AutoSave(Program& p, const std::string& name)
 {
     try {
         p.DataFileName = AutoSaveName(p, name);
-        WriteTable(p, p.DataFileName, p.RingingData, kMaxRingingRow, false);
+        WriteTable(p, p.DataFileName, p.RingingData, false);
         p.Form1.SetCaption(p.DataFileName);
         if (p.HaveTouchInfo) SaveTouchInfo(p);
     } catch (const std::exception& e) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/table.h"
+#include "program/data_state.h"
+
 namespace tanvo {
 struct Program;
-struct BlowRecord;
 
 // Open (Tanvo), Save as..., Export Corrected.
 void mnuOpenT_Click(Program& p);
@@ -34,13 +36,56 @@ std::string DatePart(Program& p);
 std::string AutoSaveName(Program& p, const std::string& name);
 std::string DingArrayName(Program& p);
 
-// The whole of a file; raises the run-time error of a failure.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
-// Places the blows of ringing-data file bytes in the ringing table from row
-// 1, counting them in BlowCount; gives the rows read (a partial last row
+// The largest ringing-data file: 6,502 rows of twelve (the largest raw blow
+// list too).
+constexpr uintmax_t kMaxRingingFileBytes = 5 * (1 + uintmax_t{kMaxRingingRow} * kMaxPlaces);
+// Raises, before anything is read, for a file larger than limit.
+void RefuseLargerThan(const std::string& path, uintmax_t limit);
+
+// The whole of a file of at most limit bytes; raises the run-time error of
+// a failure, and for a larger file.
+std::vector<uint8_t> ReadWholeFile(const std::string& path, uintmax_t limit = kMaxRingingFileBytes);
+
+// Rows that a reader has read, kept apart from the ringing until the whole
+// file has been read: a read that fails leaves the ringing as it was.
+struct ReadRows {
+    core::Table2<BlowRecord> rows{0, kMaxRingingRow, 1, kMaxPlaces};
+    int32_t blows = 0;  // blows placed
+};
+// The rows read become the ringing: ClearData, then the rows, NoOfBells and
+// BlowCount.
+void TakeReadRows(Program& p, uint8_t bells, const ReadRows& read);
+
+// Through an open, the name of the file held: it goes back when the open
+// ends without reading its file (the data held are kept with their name).
+class HeldName {
+public:
+    explicit HeldName(Program& p);
+    ~HeldName();
+    HeldName(const HeldName&) = delete;
+    HeldName& operator=(const HeldName&) = delete;
+    void Release() { released_ = true; }  // the file was read
+
+private:
+    Program& p_;
+    std::string name_;
+    bool released_ = false;
+};
+
+// A bell count beyond the tables, refused in the words of every reader;
+// true when it was refused.
+bool RefuseBellCount(Program& p, int bells);
+
+// Places the blows of ringing-data file bytes from row 1, place 1 of read,
+// for the given number of bells; gives the rows read (a partial last row
 // counts). Records with a NUL bell take no place; one wrap of the interface
 // box's 24-bit clock is undone.
-int PlaceRingingRecords(Program& p, const std::vector<uint8_t>& bytes);
+int PlaceRingingRecords(ReadRows& read, int bells, const std::vector<uint8_t>& bytes);
+
+// The last row that holds a blow in places 1 to bells (0 when none). The
+// writers write every row up to it: a row whose place 1 is empty (a missed
+// first blow, a time sort's empty places) does not end what is saved.
+int LastRowWithABlow(const core::Table2<BlowRecord>& table, int bells);
 
 // The bytes of a ringing-data file: the header record, then the records.
 std::vector<uint8_t> EncodeRecords(int32_t headerTime, const std::vector<BlowRecord>& records);

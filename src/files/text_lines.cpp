@@ -16,7 +16,7 @@ namespace {
 }
 }  // namespace
 
-TextLines::TextLines(const std::string& path) : path_(path)
+TextLines::TextLines(const std::string& path, uintmax_t limit) : path_(path), limit_(limit)
 {
     file_ = std::fopen(path.c_str(), "rbe");
     if (!file_) RaiseOpenError(errno, path);
@@ -48,6 +48,8 @@ std::string TextLines::ReadLine()
             if (std::ferror(file_)) core::Raise(core::errPathFileAccess, "Path/File access error: " + path_);
             break;
         }
+        if (++bytes_ > limit_)
+            core::Raise(core::errPathFileAccess, path_ + " is too large: more than " + std::to_string(limit_) + " bytes");
         if (c == '\n') break;
         if (c == '\r') {
             const int next = getc_unlocked(file_);

@@ -43,6 +43,9 @@ class ControlView {
 public:
     virtual ~ControlView() = default;
     virtual void Refresh(Control& control) = 0;
+    // Only a picture box's drawing has changed (an operation added, or a
+    // clear): called for every operation, so cheaper than a refresh.
+    virtual void Redrawn(Control& control) { Refresh(control); }
     virtual void Focus(Control&) {}
     // Put the control above its overlapping siblings.
     virtual void Raise(Control&) {}
@@ -241,6 +244,8 @@ public:
     void SetText(std::string t);
     void UserEdit(std::string t) { SetText(std::move(t)); }
     std::function<void()> Change;
+    // A character typed into the edit box, before it reaches the text.
+    std::function<void(int16_t& keyAscii)> KeyPress;
 
 protected:
     void OnIndexChosen() override;

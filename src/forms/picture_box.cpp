@@ -45,6 +45,7 @@ double DrawingSurface::TextHeight(const std::string& text) const
 void DrawingSurface::Cls()
 {
     ops_.clear();
+    ++clears_;
     currentX_ = 0;
     currentY_ = 0;
     Drawn();

@@ -1,6 +1,7 @@
 #pragma once
 // A retained drawing in the box's own scale. Lines, filled boxes, texts and
 // clears are recorded as operations; the Qt view paints them, tests read them.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ public:
     void Print(const std::string& text, bool endLine = true);
 
     const std::vector<DrawOp>& Ops() const { return ops_; }
+    // How many clears there have been: operations only ever come on top of
+    // those already there, until the next clear.
+    uint64_t Clears() const { return clears_; }
 
 protected:
     // Nominal pixels across and down that the scale maps onto.
@@ -84,6 +88,7 @@ private:
     Font drawFont_;
     int drawWidth_ = 1;
     std::vector<DrawOp> ops_;
+    uint64_t clears_ = 0;
 
 protected:
     void SetDefaultScale(double w, double h);
@@ -106,7 +111,10 @@ public:
 protected:
     double PixelWidth() const override { return Width() / static_cast<double>(kTwipsPerPixel); }
     double PixelHeight() const override { return Height() / static_cast<double>(kTwipsPerPixel); }
-    void Drawn() override { Changed(); }
+    void Drawn() override
+    {
+        if (View()) View()->Redrawn(*this);
+    }
     void Moved() override { Resized(); }
 
 private:

@@ -12,7 +12,7 @@
 #include "methods/method_library.h"
 #include "methods/methods.h"
 #include "program/program.h"
-#include "touch/touch_discovery.h"
+#include "touch/calls.h"
 
 namespace tanvo {
 

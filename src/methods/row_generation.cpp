@@ -11,14 +11,6 @@ namespace tanvo {
 
 namespace {
 
-bool IsRounds(const Program& p, long row)
-{
-    const char* r = p.MethodRows.Row(row);
-    for (int q = 1; q <= p.NoOfBells; ++q)
-        if (std::toupper(static_cast<unsigned char>(r[q - 1])) != static_cast<unsigned char>(BellSymbol(p, q))) return false;
-    return true;
-}
-
 bool SameRow(const Program& p, long row, const std::string& bells)
 {
     const char* r = p.MethodRows.Row(row);
@@ -102,6 +94,14 @@ void FillCallLists(Program& p, const std::string& name)
 }
 
 }  // namespace
+
+bool MethodRowIsRounds(const Program& p, long row)
+{
+    const char* r = p.MethodRows.Row(row);
+    for (int q = 1; q <= p.NoOfBells; ++q)
+        if (std::toupper(static_cast<unsigned char>(r[q - 1])) != static_cast<unsigned char>(BellSymbol(p, q))) return false;
+    return true;
+}
 
 void ApplyChange(Program& p, const std::string& change)
 {
@@ -189,7 +189,7 @@ void GenerateRows(Program& p, int16_t startRow, const std::string& mark)
                 ApplyChange(p, change);
                 p.PNList(r) = change;
                 ++r;
-                if (IsRounds(p, r) && r - p.MethodStartRow > 3) {
+                if (MethodRowIsRounds(p, r) && r - p.MethodStartRow > 3) {
                     p.PNList(r - 1) += 'R';
                     rounds = true;
                     break;
@@ -205,7 +205,7 @@ void GenerateRows(Program& p, int16_t startRow, const std::string& mark)
                 p.PNList(r) = p.LeadEndChange + "L";
             }
             ++r;
-            if (IsRounds(p, r)) break;
+            if (MethodRowIsRounds(p, r)) break;
             if (SameRow(p, r, start) && ++startsSeen == 2) {
                 p.PNList(startRow - 1) += mark;
                 return;

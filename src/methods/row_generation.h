@@ -14,6 +14,8 @@ void PrepGenerateRows(Program& p, const std::string& methodName, bool addCover);
 void FillRounds(Program& p, int16_t firstRow, int16_t count);
 void GenerateRows(Program& p, int16_t startRow, const std::string& mark);
 void ClearRAfrom(Program& p, int16_t startrow);
+// Row `row` of MethodRows is rounds (case ignored).
+bool MethodRowIsRounds(const Program& p, long row);
 // Forgets the method and touch for the rows of the loaded data.
 void SetSettings(Program& p);
 

@@ -10,6 +10,7 @@ Program::Program(forms::Platform& platform_, Paths paths_)
       StatsDialog(platform_),
       SetMethodDialog(platform_),
       CallDialog(platform_),
+      TouchDialog(platform_),
       Textboxholder(platform_),
       FormStats(platform_),
       SoundDialog(platform_),

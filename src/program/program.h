@@ -30,6 +30,7 @@
 #include "program/touch_state.h"
 #include "recording/textboxholder.h"
 #include "touch/call_dialog.h"
+#include "touch/touch_dialog.h"
 
 namespace tanvo {
 
@@ -54,6 +55,7 @@ struct Program : DataState,
     StatsDialogForm StatsDialog;
     SetMethodDialogForm SetMethodDialog;
     CallDialogForm CallDialog;
+    TouchDialogForm TouchDialog;
     TextboxholderForm Textboxholder;
     FormStatsForm FormStats;
     SoundDialogForm SoundDialog;

@@ -1,12 +1,20 @@
-// Texts painted as grouped glyph runs look as they do painted one after
-// another: the same glyphs in the same places, and where two texts of
-// different colours overlap, the later one on top.
+// Painting drawing operations. Texts painted as grouped glyph runs look as
+// they do painted one after another: the same glyphs in the same places, and
+// where two texts of different colours overlap, the later one on top. A
+// picture box on the screen, which keeps its drawing as an image and adds
+// only what is new at each repaint, shows what painting all of its
+// operations at once shows, through clears and changes of scale, colour
+// and size.
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
+#include "forms/form.h"
 #include "forms/picture_box.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/text_runs.h"
 
@@ -63,6 +71,61 @@ QImage Grouped(const std::vector<forms::DrawOp>& ops, TextRuns& runs)
 constexpr forms::Color kGreen = forms::RGB(0, 255, 0);
 constexpr forms::Color kGrey = forms::RGB(128, 128, 128);
 
+class PictureForm : public forms::Form {
+public:
+    explicit PictureForm(forms::Platform& platform) : forms::Form(platform, "PictureForm", "Picture"), pic(*this, "pic", platform)
+    {
+        Move(0, 0, 7500, 3000);
+        pic.Move(150, 150, 6000, 1500);  // 400 x 100 pixels
+        pic.SetBackColor(forms::RGB(255, 255, 192));
+    }
+    forms::PictureBox pic;
+};
+
+// What the screen shows of the picture box, as the window last flushed it.
+QImage OnScreen(QWidget* widget)
+{
+    QApplication::processEvents();
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    const QPixmap shot = widget->window()->windowHandle()->screen()->grabWindow(widget->window()->winId(), at.x(), at.y(),
+                                                                                 widget->width(), widget->height());
+    return shot.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// All of the box's operations painted at once.
+QImage Replayed(const forms::PictureBox& box, QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(ToQColor(box.BackColor()));
+    QPainter painter(&image);
+    PaintOps(painter, box.Ops(), widget->width() / box.ScaleWidth(), widget->height() / box.ScaleHeight(), 1.0);
+    return image;
+}
+
+// Operations one at a time, each followed by a yield, as a graph is drawn.
+void DrawAFewThings(forms::PictureBox& pic, double shift)
+{
+    const auto yield = [] { QApplication::processEvents(); };
+    pic.Line(10 + shift, 10, 380, 90, forms::RGB(0, 0, 255));
+    yield();
+    pic.SetDrawWidth(3);
+    for (int i = 0; i < 12; ++i) {
+        pic.Line(pic.CurrentX(), pic.CurrentY(), 20 + 30 * i + shift, 20 + (i * 37) % 70);
+        yield();
+    }
+    pic.SetDrawWidth(1);
+    pic.FilledBox(200 + shift, 30, 260 + shift, 60, forms::RGB(64, 255, 64));
+    yield();
+    pic.Box(50, 50, 120, 95, forms::kBlack);
+    pic.SetCurrentX(30 + shift);
+    pic.SetCurrentY(40);
+    pic.Print("12 345 ", false);
+    yield();
+    pic.SetDrawColor(forms::RGB(255, 0, 0));
+    pic.Print("Ratio = 2.10");
+    yield();
+}
+
 }  // namespace
 
 class QtPaintTest : public QObject {
@@ -71,6 +134,7 @@ class QtPaintTest : public QObject {
 private slots:
     void groupedTextsPaintAsOneByOne_data();
     void groupedTextsPaintAsOneByOne();
+    void keptPictureShowsWhatAFullReplayPaints();
 };
 
 void QtPaintTest::groupedTextsPaintAsOneByOne_data()
@@ -103,11 +167,50 @@ void QtPaintTest::groupedTextsPaintAsOneByOne_data()
 void QtPaintTest::groupedTextsPaintAsOneByOne()
 {
     QFETCH(std::vector<forms::DrawOp>, ops);
-    TextRuns runs;
+    TextRuns runs(TextRuns::Order::Grouped);
     const QImage expected = OneByOne(ops);
     QCOMPARE(Grouped(ops, runs), expected);
     // Again with the layouts kept from the first time.
     QCOMPARE(Grouped(ops, runs), expected);
+}
+
+void QtPaintTest::keptPictureShowsWhatAFullReplayPaints()
+{
+    QtPlatform platform;
+    PictureForm form(platform);
+    forms::PictureBox& pic = form.pic;
+    form.Show();
+    QWidget* widget = platform.WidgetOf(pic);
+    QVERIFY(widget);
+    QVERIFY(QTest::qWaitForWindowExposed(widget->window()));
+
+    DrawAFewThings(pic, 0);
+    QCOMPARE(OnScreen(widget), Replayed(pic, widget));
+
+    // A clear starts again from the back colour, also when more is drawn
+    // after it than before it without a yield in between (a diagram redrawn).
+    pic.Cls();
+    DrawAFewThings(pic, 15);
+    QCOMPARE(OnScreen(widget), Replayed(pic, widget));
+    const size_t before = pic.Ops().size();
+    pic.Cls();
+    for (size_t i = 0; i <= before; ++i) pic.Line(5 + 3 * i, 95, 8 + 3 * i, 5, forms::RGB(128, 0, 128));
+    QCOMPARE(OnScreen(widget), Replayed(pic, widget));
+
+    // A new scale paints everything again at it, then goes on adding.
+    pic.SetScaleWidth(200);
+    pic.SetScaleHeight(50);
+    pic.Line(0, 0, 100, 25, forms::kBlack);
+    QCOMPARE(OnScreen(widget), Replayed(pic, widget));
+    DrawAFewThings(pic, -5);
+    QCOMPARE(OnScreen(widget), Replayed(pic, widget));
+
+    // So do a new back colour and a new size.
+    pic.SetBackColor(forms::kWhite);
+    QCOMPARE(OnScreen(widget), Replayed(pic, widget));
+    pic.Move(150, 150, 4500, 1200);
+    pic.Line(10, 10, 90, 40, forms::RGB(0, 0, 255));
+    QCOMPARE(OnScreen(widget), Replayed(pic, widget));
 }
 
 QTEST_MAIN(QtPaintTest)

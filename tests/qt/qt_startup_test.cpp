@@ -1,6 +1,7 @@
 // Start-up on the Qt platform: the main window with its menus, shortcuts
 // reaching their commands, a file named on the command line, and the close.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/resource.h>
 
 #include "app/startup.h"
 #include "app/wiring.h"
@@ -91,6 +93,7 @@ private slots:
     void commandLineFileIsRead();
     void closingTheMainWindowEndsTheProgram();
     void dialogBelongsToTheMainWindow();
+    void saveBeyondTheFileSizeLimitEndsInItsMessage();
 };
 
 void QtStartupTest::startupBuildsTheMainWindow()
@@ -245,6 +248,29 @@ void QtStartupTest::dialogBelongsToTheMainWindow()
     QVERIFY(std::abs(offset.y()) <= 1 || dialog->y() == 0);
     settings.Hide();
     QVERIFY(!dialog->isVisible());
+}
+
+// Under a file-size limit (ulimit -f) the write fails: Save as ends in its
+// message, no temporary file is left, and the program goes on.
+void QtStartupTest::saveBeyondTheFileSizeLimitEndsInItsMessage()
+{
+    Started s([](const QString& folder) {
+        WriteRounds(folder + "/touch.tnv", 6, 400);
+        return (folder + "/touch.tnv").toStdString();
+    });
+    const QString saved = s.dir.path() + "/saved.tnv";
+    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return saved.toStdString(); };
+    s.messages.clear();
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    s.platform.ActionOf(s.program->Form1.mnuSave)->trigger();
+    setrlimit(RLIMIT_FSIZE, &before);
+    QCOMPARE(s.messages.size(), size_t{1});
+    QVERIFY2(s.messages[0].text.rfind("File save error: ", 0) == 0, s.messages[0].text.c_str());
+    QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"touch.tnv"});
 }
 
 QTEST_MAIN(QtStartupTest)

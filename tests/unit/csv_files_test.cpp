@@ -7,6 +7,7 @@
 #include "fake/test_program.h"
 #include "files/csv_files.h"
 #include "files/lowndes_abel.h"
+#include "files/tanvo_file.h"
 #include "tnv_test_util.h"
 
 namespace tanvo::test {
@@ -164,6 +165,27 @@ TEST_F(CsvFiles, BlowByBlowPartialLastRowCounts)
     EXPECT_EQ(p().BlowCount, 17);
 }
 
+// A bell number that is no bell (0 for an empty place, 13, -2) takes its
+// place with a blank symbol: the data go on after it and every row is saved.
+TEST_F(CsvFiles, BlowByBlowNumberThatIsNoBellKeepsItsPlace)
+{
+    std::string text = "heading\r\n";
+    for (int i = 0; i < 20; ++i) {
+        const int bell = i == 17 ? 13 : i == 9 ? 0 : i == 14 ? -2 : i % 4 + 1;  // 13 after the bell count
+        text += std::to_string(bell) + "," + std::to_string(1000 + i * 200) + "\r\n";
+    }
+    t.platform.fileAnswers.push_back(Write("odd.csv", text));
+    mnuOpenHawkearcsv_Click(p());
+    EXPECT_EQ(FirstMessage(), "5 rows of data read from disk");
+    EXPECT_EQ(p().RingingData(3, 2), (BlowRecord{' ', 1800}));
+    EXPECT_EQ(p().RingingData(4, 3).bell, ' ');
+    EXPECT_EQ(p().RingingData(5, 2).bell, ' ');
+    EXPECT_EQ(p().RingingData(5, 4), (BlowRecord{'4', 3800}));
+    t.platform.fileAnswers.push_back(t.folder.File("odd.tnv"));
+    mnuSave_Click(p());
+    EXPECT_EQ(t.platform.MessageTexts().back(), "5 rows of data saved to disk");
+}
+
 TEST_F(CsvFiles, BlowByBlowRefusesBellCountsOutsideFourToTwelve)
 {
     std::string text = "heading\r\n";
@@ -176,17 +198,18 @@ TEST_F(CsvFiles, BlowByBlowRefusesBellCountsOutsideFourToTwelve)
     EXPECT_TRUE(p().RingingData(1, 1).Empty());
 }
 
-TEST_F(CsvFiles, TouchInformationQuestionHasOkAndCancel)
+// The touch information beside a CSV file is offered with OK and Cancel;
+// Cancel loads nothing.
+TEST_F(CsvFiles, TouchInformationBesideItIsOfferedAndCancelLoadsNothing)
 {
     WriteBytes(t.folder.File("t.tvt"), {});
     t.platform.fileAnswers.push_back(Write("t.csv", "1, 0 ,2, 250 ,3, 500 ,4, 750 \r\n"));
     t.platform.msgAnswers = {forms::MsgResult::OK, forms::MsgResult::Cancel};
     mnuOpenCSV_Click(p());
-    ASSERT_EQ(t.platform.messages.size(), 2u);
-    EXPECT_EQ(t.platform.messages[1].text, "OK to load touch information file?");
-    EXPECT_EQ(t.platform.messages[1].buttons, forms::MsgButtons::OKCancel);
-    EXPECT_EQ(t.platform.messages[1].title, "");
+    EXPECT_EQ(t.platform.MessageTexts(), (std::vector<std::string>{"1 rows of data read from disk", "OK to load touch information file?"}));
+    EXPECT_EQ(t.platform.messages.at(1).buttons, forms::MsgButtons::OKCancel);
     EXPECT_FALSE(p().HaveTouchInfo);
+    EXPECT_FALSE(p().MethodKnown);
     EXPECT_EQ(p().DataFileName, t.folder.File("t.tvt"));
 }
 
@@ -206,7 +229,6 @@ TEST_F(CsvFiles, BadFilesEndInTheErrorMessage)
     };
     for (const Case& c : {Case{true, ""}, Case{true, "1,0,2,5,3,9\n1,0,2,5\n"}, Case{true, "1,0,2,5\n\n1,0,2,5\n"},
                           Case{true, "1,0,2,5," + std::string(260, ' ') + "\n"}, Case{true, tooManyRows},
-                          Case{true, std::string(200000, ',')}, Case{true, "1,0,2,0,3,0,4,0,5,0,6,0,7,0,8,0,9,0,0,0,E,0,T,0,X,0\n"},
                           Case{false, ""}, Case{false, shortBlows}, Case{false, many}, Case{false, noComma},
                           Case{false, "h\n" + std::string(300, ' ') + "1,5\n"}}) {
         TestProgram fresh;

@@ -277,6 +277,33 @@ TEST(Unevenness, ComparesTheIntervalsWithWhatTheAveragesGive)
     }
 }
 
+// Even ringing: every interval the same and every handstroke gap the same.
+// The spread of the intervals is then exactly what the averages give.
+TEST(Unevenness, EvenRingingGivesExactlyZero)
+{
+    for (int bells = 4; bells <= 12; ++bells)
+        for (int rows : {6, 24, 120})
+            for (auto [interval, gap] : {std::pair{200, 400}, std::pair{217, 431}, std::pair{183, 183}}) {
+                SCOPED_TRACE(std::to_string(bells) + " bells, " + std::to_string(rows) + " rows, " + std::to_string(interval) +
+                             "/" + std::to_string(gap) + " ms");
+                test::TestProgram t;
+                Program& p = t.p();
+                LoadRounds(p, bells, rows, [](int) { return 0; });
+                int32_t time = 1000;
+                for (int r = 1; r <= rows; ++r)
+                    for (int q = 1; q <= bells; ++q) {
+                        if (r > 1 || q > 1) time += q == 1 && r % 2 == 1 ? gap : interval;
+                        p.RingingData(r, q).time = time;
+                    }
+                p.Alpha = 0.4f;
+                p.Beta = 0.1f;
+                Analyse(p);
+                const float unevenness = CalcUnevenness(p);
+                EXPECT_EQ(unevenness, 0.0f);
+                EXPECT_FALSE(std::signbit(unevenness));
+            }
+}
+
 TEST(Unevenness, TooFewRowsGiveZero)
 {
     test::TestProgram t;

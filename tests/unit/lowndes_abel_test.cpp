@@ -73,6 +73,17 @@ TEST_F(LowndesAbel, LowndesHeaderIsPassedOverAndRowsAreRead)
     EXPECT_EQ(r.flags, forms::kFileMustExist | forms::kExplorer);
 }
 
+// White space after the time (another program's trailing blanks or tabs) is
+// not part of it.
+TEST_F(LowndesAbel, LowndesTrailingWhiteSpaceIsNotPartOfTheTime)
+{
+    std::string text = LowndesRounds(6, 4);
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 4) text.insert(at, at % 3 ? " " : " \t ");
+    OpenLowndes(Write("touch.txt", text));
+    EXPECT_EQ(FirstMessage(), "4 rows of data read from disk");
+    EXPECT_EQ(p().RingingData(4, 6).time, 23 * 200);
+}
+
 TEST_F(LowndesAbel, LowndesTimesUndoTheSixteenBitWrap)
 {
     struct Case {

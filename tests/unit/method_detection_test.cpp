@@ -52,9 +52,9 @@ TEST_F(Detection, FindsTheMethodItsStartAndStageInTouchesRungByABand)
 {
     const RungCase cases[] = {
         {"Plain Bob Minor, a plain course", {"Plain Bob Minor", 6, "ppppp"}, {}, "Plain Bob", 6},
-        {"Plain Bob Major, bobs and slips", {"Plain Bob Major", 8, "ppbpppbpbpp", kMajorBob},
+        {"Plain Bob Major, bobs and slips", {"Plain Bob Major", 8, "ppbbbppbbb", kMajorBob},
          {{9, 3, 330}, {40, 5, -330}}, "Plain Bob", 8},
-        {"Grandsire Triples with a cover", {"Grandsire Triples", 8, "pbpbpppp", kGrandsireBob, kGrandsireSingle},
+        {"Grandsire Triples with a cover", {"Grandsire Triples", 8, "ppppbbbp", kGrandsireBob, kGrandsireSingle},
          {{20, 2, 330}}, "Grandsire", 7},
         {"Grandsire Doubles on five", {"Grandsire Doubles", 5, "pppppp"}, {}, "Grandsire", 5},
         {"Grandsire Doubles on six with a cover", {"Grandsire Doubles", 6, "pppppp"}, {{7, 1, 330}}, "Grandsire", 5},
@@ -80,8 +80,9 @@ TEST_F(Detection, FindsTheMethodItsStartAndStageInTouchesRungByABand)
             for (int place = 1; place <= q.NoOfBells; ++place) struck += q.RingingData(static_cast<long>(s.row + 1), place).bell;
             EXPECT_NE(struck, test::TouchRows(c.plan)[s.row]) << "slip in row " << s.row + 1;
         }
+        fresh.platform.msgAnswers = {forms::MsgResult::No};  // touch discovery follows: "Save touch?"
         mnuDetectMethod_Click(q);
-        EXPECT_EQ(fresh.platform.MessageTexts(), std::vector<std::string>{});
+        EXPECT_EQ(fresh.platform.MessageTexts(), std::vector<std::string>{"Save touch?"});
         EXPECT_EQ(q.MethodName, c.method);
         EXPECT_EQ(q.MethodStartRow, c.plan.roundsBefore + 1);
         EXPECT_EQ(q.Stage, c.stage);
@@ -142,8 +143,9 @@ TEST_F(Detection, NamesFoundUnderAnotherMethodAreReplaced)
         test::WriteTestLibrary(fresh.folder.File("CCCBR_lib"), methods);
         test::OpenTouch(fresh, c.plan.bells, test::Strike(test::TouchRows(c.plan)));
         fresh.platform.messages.clear();
+        fresh.platform.msgAnswers = {forms::MsgResult::No};
         mnuDetectMethod_Click(fresh.p());
-        EXPECT_EQ(fresh.platform.MessageTexts(), std::vector<std::string>{});
+        EXPECT_EQ(fresh.platform.MessageTexts(), std::vector<std::string>{"Save touch?"});
         EXPECT_EQ(fresh.p().MethodName, c.method);
         EXPECT_TRUE(fresh.p().MethodKnown);
     }
@@ -201,8 +203,9 @@ TEST_F(Detection, AnImpossibleChangeSpoilsOnlyItsLead)
     std::rotate(r.begin(), r.begin() + 1, r.begin() + 3);
     test::OpenTouch(t, 7, test::Strike(rows));
     t.platform.messages.clear();
+    t.platform.msgAnswers = {forms::MsgResult::No};
     mnuDetectMethod_Click(p());
-    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Save touch?"});
     EXPECT_EQ(p().MethodName, "Plain Bob");
     EXPECT_EQ(p().MethodStartRow, 5);
     EXPECT_TRUE(p().AddCoverPlace);

@@ -138,9 +138,19 @@ inline std::vector<std::vector<tanvo_tools::Blow>> Strike(const std::vector<std:
     return struck;
 }
 
-// Writes the touch into the program folder and opens it as from the command line.
+// The fit's settings as start-up leaves them without a settings file.
+inline void DefaultFitSettings(Program& p)
+{
+    p.Alpha = 0.4f;
+    p.Beta = 0.1f;
+    p.FaultThreshold = 50;
+}
+
+// Writes the touch into the program folder and opens it as from the command
+// line, once start-up has given the fit its settings.
 inline void OpenTouch(TestProgram& t, int bells, const std::vector<std::vector<tanvo_tools::Blow>>& struck)
 {
+    DefaultFitSettings(t.p());
     const std::string path = t.folder.File("touch.tnv");
     const std::vector<uint8_t> bytes = tanvo_tools::EncodeTnv(bells, struck);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

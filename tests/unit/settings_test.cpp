@@ -196,7 +196,7 @@ TEST_P(SettingsFileBad, RaisesBeforeTouchingAnyControl)
         EXPECT_EQ(e.Description(), "Settings file " + path + c.description);
     }
     auto& d = p.SettingsDialog;
-    EXPECT_EQ(d.cmbCOMport.Text(), "cmbCOMport");
+    EXPECT_EQ(d.cmbCOMport.Text(), "");
     EXPECT_EQ(d.txtAlpha.Text(), "0.4");
     EXPECT_FALSE(d.chkBold.Ticked());
     EXPECT_FALSE(d.chkSounds.Ticked());

@@ -48,6 +48,22 @@ void SetRows(Program& p, int bells, const std::vector<std::vector<BlowRecord>>& 
     p.NoOfRows = static_cast<int16_t>(rows.size());
 }
 
+// Every blow of rows 1 to the end of the table, in time order, timed from
+// the first (the fit makes the times relative to it).
+std::vector<BlowRecord> Blows(const Program& p)
+{
+    std::vector<BlowRecord> out;
+    for (int r = 1; r <= kMaxRingingRow; ++r)
+        for (int q = 1; q <= kMaxPlaces; ++q)
+            if (!p.RingingData(r, q).Empty()) out.push_back(p.RingingData(r, q));
+    std::stable_sort(out.begin(), out.end(), [](const BlowRecord& a, const BlowRecord& b) {
+        return a.time != b.time ? a.time < b.time : a.bell < b.bell;
+    });
+    const int32_t first = out.empty() ? 0 : out.front().time;
+    for (BlowRecord& b : out) b.time -= first;
+    return out;
+}
+
 // ---------------------------------------------------------------- RowSort
 
 struct DealCase {
@@ -304,8 +320,11 @@ void NeighbourSwapTimeSort(core::Table2<BlowRecord>& d, int n, int16_t& noOfRows
     if (c != n) {
         const int dd = count(noOfRows - 1);
         if (dd != n) {
+            // The empty places of the row before take the last row's
+            // records (its last places, unless a place before them is empty).
             int k = 1;
-            for (int q = dd + 1; q <= n; ++q) {
+            for (int q = 1; q <= n; ++q) {
+                if (d(noOfRows - 1, q).bell != '\0') continue;
                 d(noOfRows - 1, q) = d(noOfRows, k);
                 d(noOfRows, k) = BlowRecord{};
                 ++k;
@@ -466,6 +485,21 @@ TEST_P(TimeSortTidy, FillsTheRowBeforeTheLast)
     EXPECT_EQ(Row(p, 3), c.lastRow);
 }
 
+// A blow missed in the row before the last leaves an empty place before its
+// last place: the last row's blows fill that place, and none is written over.
+TEST(TimeSort, TidyKeepsEveryBlowWhenTheRowBeforeTheLastHasAGap)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 4, {{{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'1', 50}, {}, {'3', 70}, {'4', 80}},
+                   {{'1', 90}, {'2', 100}}});
+    const std::vector<BlowRecord> before = Blows(p);
+    TimeSortBlows(p);
+    EXPECT_EQ(Blows(p), before);
+    EXPECT_EQ(Row(p, 2), "1341");
+    EXPECT_EQ(Row(p, 3), "2...");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TimeSortTidy,
                          ::testing::Values(TidyCase{"two_blows_in_last_row", 2, "1234", "1...", 3},
                                            TidyCase{"one_blow_in_last_row", 1, "1234", "....", 2}),
@@ -602,22 +636,6 @@ TEST(RowSortCommand, AFullRowAfterTheLastIsDealtWhole)
     EXPECT_EQ(p.NoOfRows, 3);
     EXPECT_EQ(Row(p, 3), rounds);
     EXPECT_TRUE(p.DingArray(37).Empty());
-}
-
-// Every blow of rows 1 to the end of the table, in time order, timed from
-// the first (the fit makes the times relative to it).
-std::vector<BlowRecord> Blows(const Program& p)
-{
-    std::vector<BlowRecord> out;
-    for (int r = 1; r <= kMaxRingingRow; ++r)
-        for (int q = 1; q <= kMaxPlaces; ++q)
-            if (!p.RingingData(r, q).Empty()) out.push_back(p.RingingData(r, q));
-    std::stable_sort(out.begin(), out.end(), [](const BlowRecord& a, const BlowRecord& b) {
-        return a.time != b.time ? a.time < b.time : a.bell < b.bell;
-    });
-    const int32_t first = out.empty() ? 0 : out.front().time;
-    for (BlowRecord& b : out) b.time -= first;
-    return out;
 }
 
 // Blows in the order struck, put into rows of six as a reader leaves them.
@@ -835,21 +853,24 @@ TEST(JudgedTouches, SortAgainWithEveryBlowOfTheTouchKept)
     }
 }
 
-// An exported touch holds its incomplete rows with empty places (bell number
-// 0 blow by blow); read back, an empty place stands in a middle row.
+// An exported touch holds its incomplete rows with empty places (the NUL
+// character for their symbol, row by row); read back, an empty place stands
+// in a middle row.
 TEST(JudgedTouches, KeepEveryBlowOfATouchWithAnEmptyPlace)
 {
     TestProgram t;
     Program& p = t.p();
     const std::vector<BlowRecord> struck = StruckPlainHunt();
-    std::string csv = "first line\r\n";
-    for (size_t i = 0; i < struck.size(); ++i)
-        csv += " " + std::to_string(i == 33 ? 0 : BellNumber(struck[i].bell)) + " , " + std::to_string(struck[i].time) + " \r\n";
+    std::string csv;
+    for (size_t i = 0; i < struck.size(); ++i) {
+        csv += i == 33 ? '\0' : struck[i].bell;
+        csv += ", " + std::to_string(struck[i].time) + (i % 6 == 5 ? " \r\n" : " ,");
+    }
     const std::string path = t.folder.File("touch.csv");
     test::WriteBytes(path, std::vector<uint8_t>(csv.begin(), csv.end()));
     p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
     t.platform.fileAnswers.push_back(path);
-    mnuOpenHawkearcsv_Click(p);
+    mnuOpenCSV_Click(p);
     const size_t blows = Blows(p).size();
     ASSERT_EQ(blows, struck.size() - 1);
     t.platform.onModal["StatsDialog"] = [&p](forms::Form&) { p.StatsDialog.OKButton.Press(); };
@@ -857,6 +878,38 @@ TEST(JudgedTouches, KeepEveryBlowOfATouchWithAnEmptyPlace)
     EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"12 rows of data read from disk"});
     EXPECT_EQ(Blows(p).size(), blows);
     EXPECT_TRUE(p.FormStats.Visible());
+}
+
+// One blank typed after a comma: that blow has no bell. The judgment's Row
+// sort cannot deal it, so the rows stay time-sorted, every blow kept, and the
+// export writes every row.
+TEST(JudgedTouches, KeepEveryBlowOfACsvWithABlankForABell)
+{
+    TestProgram t;
+    Program& p = t.p();
+    std::string csv;
+    for (int r = 0; r < 16; ++r) {
+        for (int q = 0; q < 6; ++q) {
+            csv += r == 9 && q == 2 ? ' ' : static_cast<char>('1' + q);
+            csv += ", " + std::to_string(1000 + r * 1540 + (r / 2) * 220 + q * 220) + (q == 5 ? " \r\n" : " ,");
+        }
+    }
+    const std::string path = t.folder.File("touch.csv");
+    test::WriteBytes(path, std::vector<uint8_t>(csv.begin(), csv.end()));
+    p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
+    t.platform.fileAnswers.push_back(path);
+    mnuOpenCSV_Click(p);
+    t.platform.onModal["StatsDialog"] = [&p](forms::Form&) { p.StatsDialog.OKButton.Press(); };
+    mnuSJ_Click(p);
+    EXPECT_EQ(t.platform.MessageTexts(),
+              (std::vector<std::string>{"16 rows of data read from disk",
+                                        "Row sort error: the blow at row 10, place 3 cannot be dealt into a row (its symbol "
+                                        "\" \" is no bell), so the rows are left as they were"}));
+    EXPECT_EQ(Blows(p).size(), 96u);
+    t.platform.msgAnswers.push_back(forms::MsgResult::OK);
+    mnuExpCSV_Click(p);
+    const std::vector<uint8_t> exported = test::ReadBytes(path);
+    EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 16);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // failure handling.
 #include <gtest/gtest.h>
 
+#include "analysis/striking_judgments.h"
 #include "app/startup.h"
+#include "files/tanvo_file.h"
 #include "fake/test_program.h"
 #include "tnv_test_util.h"
 
@@ -106,6 +108,43 @@ TEST(Startup, NoSoundDeviceUnticksBellSounds)
     EXPECT_EQ(t.platform.messages[0].title, "");
     EXPECT_EQ(t.p().SettingsDialog.chkSounds.Value(), 0);
     EXPECT_FALSE(t.p().SettingsDialog.chkSounds.Enabled());
+}
+
+// A first start without sensors: no settings file and no port found, or one
+// that does not open, or a damaged settings file. The dialog's values are in
+// force all the same, the COM box shows no control's name, and the bundled
+// example is fitted and judged without an error.
+TEST(Startup, SettingsInForceAreTheDialogsWhateverStartUpMeets)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> ports;  // the ports listed; none of them opens
+        const char* settingsFile;        // nullptr: none
+    };
+    for (const Case& c : {Case{"no port", {}, nullptr}, Case{"a port that does not open", {"/dev/ttyS0"}, nullptr},
+                          Case{"damaged settings file", {}, "COM1 0.4"}}) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        Program& p = t.p();
+        t.platform.serialPortNames = c.ports;
+        t.serial().openable = {"none"};
+        if (c.settingsFile) WriteBytes(p.paths.SettingsFile(), std::vector<uint8_t>(c.settingsFile, c.settingsFile + 8));
+        Form_Load(p, "");
+        EXPECT_EQ(p.Alpha, 0.4f);
+        EXPECT_EQ(p.Beta, 0.1f);
+        EXPECT_EQ(p.FaultThreshold, 50);
+        EXPECT_EQ(p.TimeOutMs, 2000);
+        EXPECT_EQ(p.SettingsDialog.cmbCOMport.Text(), "");
+
+        t.platform.messages.clear();
+        p.DataFileName = std::string(TANVO_EXAMPLES) + "/example.tnv";
+        p.CommandLineOpen = true;
+        mnuOpenT_Click(p);
+        t.platform.onModal["StatsDialog"] = [&p](forms::Form&) { p.StatsDialog.OKButton.Press(); };
+        mnuSJ_Click(p);
+        ASSERT_EQ(t.platform.messages.size(), 1u) << t.platform.MessageTexts().back();
+        EXPECT_TRUE(p.FormStats.Visible());
+    }
 }
 
 TEST(Startup, UnloadClosesThePortAndEnds)

@@ -102,6 +102,17 @@ TEST_F(TanvoFile, OneWrapOfTheTwentyFourBitClockIsUndone)
     EXPECT_EQ(p().RingingData(1, 4).time, 16779216 - 16770500);
 }
 
+// After a wrap, a time that no 24-bit counter gives is kept as it stands:
+// adding the wrap would run past the largest time, and the file (which Save
+// as writes from any times the rows hold) could not be read back.
+TEST_F(TanvoFile, TimesBeyondTheCounterAreNotTakenPastItsWrap)
+{
+    OpenPath(Write("wrap.tnv", TnvBytes(4, {{'1', 16775000}, {'2', 1000}, {'3', 2140000000}, {'4', 2000}})));
+    ASSERT_EQ(LastMessage(), "1 rows of data read from disk");
+    EXPECT_EQ(p().RingingData(1, 3).time, 2140000000 - 16775000);
+    EXPECT_EQ(p().RingingData(1, 4).time, 16779216 - 16775000);
+}
+
 TEST_F(TanvoFile, MissingFileIsNamed)
 {
     const std::string path = t.folder.File("nothere.tnv");
@@ -118,7 +129,7 @@ TEST_F(TanvoFile, FileLongerThanTheTableEndsInAnErrorWithoutCrash)
     ASSERT_EQ(t.platform.messages.size(), 1u);
     EXPECT_EQ(LastMessage().rfind("Open .tnv file Error: ", 0), 0u) << LastMessage();
     EXPECT_EQ(p().NoOfRows, 0);
-    EXPECT_FALSE(p().RingingData(kMaxRingingRow, 4).Empty());
+    EXPECT_TRUE(p().RingingData(1, 1).Empty());  // nothing of it is held
 }
 
 TEST_F(TanvoFile, GarbageNeverCrashes)
@@ -150,21 +161,29 @@ TEST_F(TanvoFile, DialogProposesTheDataFileAndCancelIsSilent)
     EXPECT_TRUE(t.platform.messages.empty());
 }
 
-TEST_F(TanvoFile, ReadSetsTouchInformationPathAndAsksWhenItExists)
+// A touch-information file beside the data file is offered. One that cannot
+// be read leaves the method unknown, so the fit and the exports keep every
+// row of the ringing.
+TEST_F(TanvoFile, ReadOffersTheTouchInformationBesideItAndAnUnreadableOneSetsNoMethod)
 {
     const std::string path = Write("touch.tnv", TnvBytes(4, Rounds(4, 3)));
     WriteBytes(t.folder.File("touch.tvt"), {});
-    t.platform.msgAnswers = {forms::MsgResult::OK, forms::MsgResult::No};
+    p().Alpha = 0.4f;
+    t.platform.msgAnswers = {forms::MsgResult::OK, forms::MsgResult::Yes};
     t.platform.fileAnswers.push_back(path);
     mnuOpenT_Click(p());
-    ASSERT_EQ(t.platform.messages.size(), 2u);
-    EXPECT_EQ(t.platform.messages[1].text, "OK to load touch information file?");
-    EXPECT_EQ(t.platform.messages[1].buttons, forms::MsgButtons::YesNo);
+    EXPECT_EQ(t.platform.MessageTexts(), (std::vector<std::string>{"3 rows of data read from disk", "OK to load touch information file?",
+                                                                   "Load Touch Information error: the file holds no method name"}));
+    EXPECT_EQ(t.platform.messages.at(1).buttons, forms::MsgButtons::YesNo);
+    EXPECT_FALSE(p().MethodKnown);
     EXPECT_EQ(p().DataFileName, t.folder.File("touch.tvt"));
     EXPECT_EQ(p().Form1.Caption(), "Tanvo4_6       " + path);
     EXPECT_FALSE(p().HaveTouchInfo);
     EXPECT_TRUE(p().Form1.mnuSave.Enabled());
     EXPECT_TRUE(p().Form1.mnuExpCorr.Enabled());
+    t.platform.fileAnswers.push_back(t.folder.File("corrected.tnv"));
+    mnuExpCorr_Click(p());
+    EXPECT_EQ(t.platform.MessageTexts().back(), "3 Tanvo-corrected rows of data saved to disk");
 }
 
 TEST_F(TanvoFile, SaveAsWritesTheRecordsExactly)
@@ -172,28 +191,36 @@ TEST_F(TanvoFile, SaveAsWritesTheRecordsExactly)
     p().NoOfBells = 4;
     const auto rows = Rounds(4, 2);
     for (size_t i = 0; i < rows.size(); ++i) p().RingingData(1 + static_cast<int>(i / 4), 1 + static_cast<int>(i % 4)) = {rows[i].bell, rows[i].time};
-    p().RingingData(3, 2) = {'3', 77};  // beyond the end of the data: not written
+    // A row whose place 1 is empty is written too, with its empty places:
+    // the blows after it are not lost.
+    p().RingingData(3, 2) = {'3', 77};
     const std::string out = t.folder.File("saved.tnv");
     t.platform.fileAnswers.push_back(out);
     mnuSave_Click(p());
-    EXPECT_EQ(ReadBytes(out), TnvBytes(4, rows));
-    EXPECT_EQ(t.platform.messages.at(0).text, "2 rows of data saved to disk");
+    std::vector<Rec> written = rows;
+    for (Rec r : {Rec{'\0', 0}, Rec{'3', 77}, Rec{'\0', 0}, Rec{'\0', 0}}) written.push_back(r);
+    EXPECT_EQ(ReadBytes(out), TnvBytes(4, written));
+    EXPECT_EQ(t.platform.messages.at(0).text, "3 rows of data saved to disk");
     EXPECT_EQ(t.platform.messages.at(0).title, "Data save");
     EXPECT_EQ(p().DataFileName, out);
     EXPECT_EQ(p().Form1.Caption(), "Tanvo4_6       " + out);
 }
 
+// Either case of "O", as letters compare everywhere else.
 TEST_F(TanvoFile, SaveAsOfLowndesDataWritesZeroForBellTen)
 {
     p().NoOfBells = 10;
     p().LowndesData = true;
     const char symbols[] = "123456789O";
     for (int q = 1; q <= 10; ++q) p().RingingData(1, q) = {symbols[q - 1], q * 100};
+    p().RingingData(2, 1) = {'o', 1100};
     const std::string out = t.folder.File("lowndes.tnv");
     t.platform.fileAnswers.push_back(out);
     mnuSave_Click(p());
     EXPECT_EQ(ReadBytes(out)[5 * 10], '0');
+    EXPECT_EQ(ReadBytes(out)[5 * 11], '0');
     EXPECT_EQ(p().RingingData(1, 10).bell, '0');
+    EXPECT_EQ(p().RingingData(2, 1).bell, '0');
     EXPECT_FALSE(p().LowndesData);
     // It reads back as "0".
     OpenPath(out);

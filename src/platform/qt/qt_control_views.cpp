@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include <tuple>
 
 #include "platform/qt/qt_support.h"
+#include "platform/qt/text_runs.h"
 
 namespace tanvo::platform {
 
@@ -50,13 +52,48 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    // The part of the widget that the box's last operation touches, or the
+    // whole widget when the kept image will be painted again in full (the
+    // operation is a clear, or the scale, size or back colour changed).
+    QRect LastDrawn() const
     {
+        const std::vector<forms::DrawOp>& ops = box_.Ops();
+        if (ops.empty() || !Kept()) return rect();
+        const forms::DrawOp& op = ops.back();
+        const QRectF at = QRectF(QPointF(op.x1 * sx_, op.y1 * sy_), QPointF(op.x2 * sx_, op.y2 * sy_)).normalized();
+        // Pen widths, round caps and a glyph's ink beyond its advance.
+        const int margin = op.drawWidth + 3;
+        return at.toAlignedRect().adjusted(-margin, -margin, margin, margin) & rect();
+    }
+
+protected:
+    // The drawing is kept as an image, and a repaint adds only the
+    // operations drawn since the last: a graph drawn a segment at a time,
+    // yielding after each, costs what it adds.
+    void paintEvent(QPaintEvent* event) override
+    {
+        const std::vector<forms::DrawOp>& ops = box_.Ops();
+        if (!Kept()) {
+            const qreal ratio = devicePixelRatioF();
+            kept_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+            kept_.setDevicePixelRatio(ratio);
+            kept_.fill(ToQColor(box_.BackColor()));
+            clears_ = box_.Clears();
+            back_ = box_.BackColor();
+            Scale(sx_, sy_);
+            painted_ = 0;
+            // All of it has changed, not only what this event asks for.
+            if (event->rect() != rect()) update();
+        }
+        if (sx_ != 0 && painted_ < ops.size()) {
+            QPainter onto(&kept_);
+            PaintOps(onto, ops.data() + painted_, ops.data() + ops.size(), sx_, sy_, 1.0, &texts_);
+        }
+        painted_ = ops.size();
+        const qreal ratio = kept_.devicePixelRatio();
+        const QRect r = event->rect();
         QPainter painter(this);
-        painter.fillRect(rect(), ToQColor(box_.BackColor()));
-        if (box_.ScaleWidth() == 0 || box_.ScaleHeight() == 0) return;
-        PaintOps(painter, box_.Ops(), width() / box_.ScaleWidth(), height() / box_.ScaleHeight(), 1.0);
+        painter.drawImage(r, kept_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -90,8 +127,31 @@ private:
         });
     }
 
+    // Device pixels per unit of the box's scale; 0 without a scale.
+    void Scale(double& sx, double& sy) const
+    {
+        const bool scaled = box_.ScaleWidth() != 0 && box_.ScaleHeight() != 0;
+        sx = scaled ? width() / box_.ScaleWidth() : 0;
+        sy = scaled ? height() / box_.ScaleHeight() : 0;
+    }
+    // Whether the kept image is the box's drawing as it now is, or part of it.
+    bool Kept() const
+    {
+        double sx, sy;
+        Scale(sx, sy);
+        return !kept_.isNull() && kept_.size() == (QSizeF(size()) * devicePixelRatioF()).toSize() &&
+               kept_.devicePixelRatio() == devicePixelRatioF() && clears_ == box_.Clears() &&
+               back_ == box_.BackColor() && sx == sx_ && sy == sy_ && painted_ <= box_.Ops().size();
+    }
+
     UserEvents& events_;
     forms::PictureBox& box_;
+    QImage kept_;
+    uint64_t clears_ = 0;
+    forms::Color back_;
+    double sx_ = 0, sy_ = 0;
+    size_t painted_ = 0;  // operations in the kept image
+    TextRuns texts_{TextRuns::Order::AsGiven};
 };
 
 // A mouse press on a frame or list, in twips from its top left corner.
@@ -220,7 +280,7 @@ protected:
     void Sync() override
     {
         auto* w = static_cast<QLabel*>(widget);
-        const QString text = FromProgramText(label_.Caption());
+        const QString text = LabelText(label_.Caption());
         if (w->text() != text) w->setText(text);
         Qt::Alignment align = Qt::AlignTop;
         switch (label_.GetAlignment()) {
@@ -617,6 +677,12 @@ public:
     PictureView(UserEvents& events, forms::PictureBox& box, QWidget* parent)
         : ControlViewBase(events, box, new PictureWidget(events, box, parent))
     {
+    }
+
+    // A new operation: only what it touches changes on the screen.
+    void Redrawn(forms::Control&) override
+    {
+        if (!events.Closing()) widget->update(static_cast<PictureWidget*>(widget)->LastDrawn());
     }
 
 protected:

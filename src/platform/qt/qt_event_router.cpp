@@ -277,6 +277,13 @@ bool EventRouter::HandleKey(FormHost& host, QKeyEvent& event, ControlViewBase* f
             if (ascii == 0) return true;
         }
     }
+    if (focusView && focusView->control.Kind() == forms::ControlKind::ComboBox) {
+        auto& combo = static_cast<forms::ComboBox&>(focusView->control);
+        if (combo.KeyPress) {
+            Safely([&] { combo.KeyPress(ascii); });
+            if (ascii == 0) return true;
+        }
+    }
     if (ascii != typed && focusView) {
         // A handler changed the character: type that one instead.
         const QString replaced(QChar(static_cast<char16_t>(ascii)));

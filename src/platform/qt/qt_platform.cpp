@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -55,6 +56,9 @@ QtPlatform::QtPlatform() : router_(std::make_unique<EventRouter>(*this)), metric
     // The program ends through its main window's unload, not when its last
     // window hides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A write past the file-size limit fails like any other write and ends
+    // in its command's message, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 QtPlatform::~QtPlatform() = default;

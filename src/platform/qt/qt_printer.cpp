@@ -14,7 +14,7 @@
 namespace tanvo::platform {
 
 QtPrinter::QtPrinter(const forms::TextMeasurer& measurer, std::unique_ptr<QPrinter> printer)
-    : forms::Printer(measurer), printer_(std::move(printer)), texts_(std::make_unique<TextRuns>())
+    : forms::Printer(measurer), printer_(std::move(printer)), texts_(std::make_unique<TextRuns>(TextRuns::Order::Grouped))
 {
     const QRectF page = printer_->pageRect(QPrinter::Inch);
     pixelWidth_ = page.width() * 96.0;

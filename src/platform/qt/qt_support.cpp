@@ -182,6 +182,18 @@ QString FromProgramText(const std::string& text)
     return s;
 }
 
+QString LabelText(const std::string& caption)
+{
+    const QString s = FromProgramText(caption);
+    QString shown;
+    shown.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != QLatin1Char('&')) shown += s[i];
+        else if (i + 1 < s.size()) shown += s[++i];
+    }
+    return shown;
+}
+
 std::string ToProgramText(const QString& text)
 {
     QString s = text;
@@ -296,14 +308,14 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const forms::FileDialogRequest& requ
     return dialog;
 }
 
-void PaintOps(QPainter& painter, const std::vector<forms::DrawOp>& ops, double sx, double sy, double scale,
-              TextRuns* texts)
+void PaintOps(QPainter& painter, const forms::DrawOp* first, const forms::DrawOp* last, double sx, double sy,
+              double scale, TextRuns* texts)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    TextRuns local;
+    TextRuns local(TextRuns::Order::AsGiven);
     TextRuns& runs = texts ? *texts : local;
-    const forms::DrawOp* const end = ops.data() + ops.size();
-    for (const forms::DrawOp* op = ops.data(); op != end;) {
+    const forms::DrawOp* const end = last;
+    for (const forms::DrawOp* op = first; op != end;) {
         if (op->kind == forms::DrawOp::Kind::Text) {
             // A run of texts at once, as few glyph runs.
             const forms::DrawOp* stop = op;

@@ -40,6 +40,9 @@ int16_t ShiftMask(Qt::KeyboardModifiers modifiers);
 
 // Line breaks of the program's texts ("\r\n") and of Qt's ("\n").
 QString FromProgramText(const std::string& text);
+// A label's caption as it shows: "&" marks an access key and is not shown,
+// "&&" shows one "&".
+QString LabelText(const std::string& caption);
 std::string ToProgramText(const QString& text);
 
 // A message box set up as the request asks; the answer of a clicked button
@@ -55,10 +58,16 @@ std::unique_ptr<QFileDialog> MakeFileDialog(const forms::FileDialogRequest& requ
 
 class TextRuns;
 
-// Paints drawing operations: sx and sy are device pixels per unit of the
-// surface's scale, scale the device pixels per logical pixel. Texts are
-// painted through `texts` when given, which keeps their layouts for later.
-void PaintOps(QPainter& painter, const std::vector<forms::DrawOp>& ops, double sx, double sy, double scale,
-              TextRuns* texts = nullptr);
+// Paints drawing operations in their order: sx and sy are device pixels per
+// unit of the surface's scale, scale the device pixels per logical pixel.
+// Texts are painted through `texts` when given, which keeps their layouts
+// for later.
+void PaintOps(QPainter& painter, const forms::DrawOp* first, const forms::DrawOp* last, double sx, double sy,
+              double scale, TextRuns* texts = nullptr);
+inline void PaintOps(QPainter& painter, const std::vector<forms::DrawOp>& ops, double sx, double sy, double scale,
+                     TextRuns* texts = nullptr)
+{
+    PaintOps(painter, ops.data(), ops.data() + ops.size(), sx, sy, scale, texts);
+}
 
 }  // namespace tanvo::platform

@@ -184,6 +184,11 @@ void TextRuns::Paint(QPainter& painter, const forms::DrawOp* first, const forms:
 
     for (const forms::DrawOp* op = first; op != last; ++op) {
         if (op->kind != forms::DrawOp::Kind::Text || op->text.empty()) continue;
+        if (order_ == Order::AsGiven) {
+            AddGlyphs(*op, 0, sx, sy, scale, fine, device);
+            Flush(painter);
+            continue;
+        }
         const Box box = BoxOf(*op);
         if (!placed.empty() && box.y1 < placed.back().box.y1) topDown = false;
         // Out of order, the search would cover every text so far: draw
@@ -197,21 +202,26 @@ void TextRuns::Paint(QPainter& painter, const forms::DrawOp* first, const forms:
         const int layer = layerOf(*op, box);
         tallest = std::max(tallest, box.y2 - box.y1);
         placed.push_back({box, op, layer});
-
-        const QPointF at(op->x1 * sx, op->y1 * sy);
-        for (const Glyphs& glyphs : LayoutOf(op->font, scale, op->text, device).runs) {
-            auto g = std::find_if(groups_.begin(), groups_.end(), [&](const Group& x) {
-                return x.layer == layer && x.color == op->color && x.font == glyphs.font;
-            });
-            if (g == groups_.end()) g = groups_.insert(groups_.end(), Group{layer, glyphs.font, op->color, {}, {}});
-            for (size_t i = 0; i < glyphs.indexes.size(); ++i) {
-                g->indexes.append(glyphs.indexes[i]);
-                const QPointF p = at + glyphs.positions[i];
-                g->positions.append(fine ? QPointF(std::round(p.x()), std::round(p.y())) : p);
-            }
-        }
+        AddGlyphs(*op, layer, sx, sy, scale, fine, device);
     }
     Flush(painter);
+}
+
+void TextRuns::AddGlyphs(const forms::DrawOp& op, int layer, double sx, double sy, double scale, bool fine,
+                         QPaintDevice* device)
+{
+    const QPointF at(op.x1 * sx, op.y1 * sy);
+    for (const Glyphs& glyphs : LayoutOf(op.font, scale, op.text, device).runs) {
+        auto g = std::find_if(groups_.begin(), groups_.end(), [&](const Group& x) {
+            return x.layer == layer && x.color == op.color && x.font == glyphs.font;
+        });
+        if (g == groups_.end()) g = groups_.insert(groups_.end(), Group{layer, glyphs.font, op.color, {}, {}});
+        for (size_t i = 0; i < glyphs.indexes.size(); ++i) {
+            g->indexes.append(glyphs.indexes[i]);
+            const QPointF p = at + glyphs.positions[i];
+            g->positions.append(fine ? QPointF(std::round(p.x()), std::round(p.y())) : p);
+        }
+    }
 }
 
 }  // namespace tanvo::platform

@@ -1,10 +1,12 @@
 #pragma once
-// Paints many short texts as few glyph runs. The diagram and the report
-// print a symbol at a time, tens of thousands of them; drawn one by one,
-// each is shaped again and sets its font and colour on the device (and a
-// PDF takes a text object for each). Here each distinct text is laid out
-// once per font, and the texts of one font and colour are drawn together
-// wherever that leaves every overlap of two texts in its order.
+// Paints many short texts as glyph runs. The diagram and the report print
+// a symbol at a time, tens of thousands of them; drawn with drawText, each
+// is shaped again. Here each distinct text is laid out once per font. On a
+// printer the texts of one font and colour are also drawn together wherever
+// that leaves every overlap of two texts in its order (else each sets its
+// font and colour on the device, and a PDF takes a text object for each);
+// on the screen each text is drawn in its turn, so that what is painted a
+// little at a time comes out as painted at once.
 #include <QColor>
 #include <QFont>
 #include <QGlyphRun>
@@ -26,6 +28,9 @@ namespace tanvo::platform {
 
 class TextRuns {
 public:
+    enum class Order { Grouped, AsGiven };
+    explicit TextRuns(Order order) : order_(order) {}
+
     // Paints the text operations [first, last) (others are skipped): sx and
     // sy are device pixels per unit of the surface's scale, scale the device
     // pixels per logical pixel. Layouts are kept for later calls on the same
@@ -61,8 +66,10 @@ private:
     static Layout Shape(const QFont& font, const QString& text, QPaintDevice* device);
     Layout Compose(Fonts& f, const std::string& text, QPaintDevice* device);
     bool NumbersCompose(Fonts& f, QPaintDevice* device);
+    void AddGlyphs(const forms::DrawOp& op, int layer, double sx, double sy, double scale, bool fine, QPaintDevice* device);
     void Flush(QPainter& painter);
 
+    const Order order_;
     std::map<FontKey, Fonts> fonts_;
     FontKey lastKey_;
     Fonts* last_ = nullptr;
