@@ -1,6 +1,9 @@
 #pragma once
 // A program started on the Qt platform, for the tests of its real windows.
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,5 +74,57 @@ inline void WriteRounds(const QString& path, int bells, int rows)
     if (!file.open(QIODevice::WriteOnly)) QFAIL("cannot write the ringing-data file");
     file.write(bytes);
 }
+
+// Each time the window of the form named `name` is shown, runs `step` on it
+// once the show has settled (inside the modal loop that shows it).
+class OnShow : public QObject {
+public:
+    OnShow(const QString& name, std::function<void(QWidget*)> step) : name_(name), step_(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OnShow() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType() && object->objectName() == name_ &&
+            static_cast<QWidget*>(object)->isWindow()) {
+            ++shown;
+            QPointer<QWidget> window = static_cast<QWidget*>(object);
+            QTimer::singleShot(20, this, [this, window] {
+                if (window && window->isVisible()) step_(window);
+            });
+        }
+        return false;
+    }
+
+private:
+    QString name_;
+    std::function<void(QWidget*)> step_;
+};
+
+// The widget that takes the keys now.
+inline QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
+
+// The bundled example, opened at start-up with the usual settings and no
+// serial port (none is searched for: other programs may hold the machine's).
+struct Example : Started {
+    Example()
+        : Started([](const QString& folder) {
+              QFile settings(folder + "/Tanvo.ini");
+              if (settings.open(QIODevice::WriteOnly))
+                  settings.write("COM99 0.4 0.1 50 2 10 AB HIDEGRAPHICS NORM QUIET IMMED NON OTHER "
+                                 "346 346 391 346 346 346 346 346 346 346 346 346 \r\n");
+              QFile::copy(QString(TANVO_EXAMPLES) + "/example.tnv", folder + "/example.tnv");
+              return (folder + "/example.tnv").toStdString();
+          })
+    {
+        messages.clear();
+    }
+    QWidget* Window(forms::Form& form) { return platform.WindowOf(form); }
+    QWidget* Widget(forms::Control& control) { return platform.WidgetOf(control); }
+};
 
 }  // namespace tanvo
