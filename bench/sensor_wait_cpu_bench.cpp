@@ -4,21 +4,12 @@
 // process, and of its window's thread alone, as a share of the wall time:
 // over 10 s of waiting for the first blow, and over 10 s of blows at a
 // band's pace. Escape, pressed on the main window, ends the recording.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <memory>
 
-#include "app/wiring.h"
-#include "platform/qt/qt_platform.h"
-#include "program/program.h"
+#include "qt_bench.h"
 #include "sim/simulated_interface.h"
 
 namespace {
@@ -38,18 +29,11 @@ constexpr int kMeasureMs = 10000;
 // apart; after 0.5 s of the recording, measures for 10 s, then presses Escape.
 void RecordAndMeasure(benchmark::State& state, int blows, int gapMs)
 {
-    QTemporaryDir dir;
-    tanvo::platform::QtPlatform platform;
-    std::string message;
-    platform.answerMessage = [&](const forms::MsgBoxRequest& r) {
-        if (message.empty()) message = r.text;
-        return forms::MsgResult::No;
-    };
-    Program p(platform, tanvo::Paths{dir.path().toStdString()});
-    tanvo::WireForms(p);
-    platform.Attach(p.Form1);
-    p.Form1.Show();
-    QApplication::processEvents();
+    tanvo::bench::QtProgram q(forms::MsgResult::No);
+    q.ShowMainWindow();
+    Program& p = q.program;
+    tanvo::platform::QtPlatform& platform = q.platform;
+    const std::string& message = q.message;
 
     tanvo::test::SimulatedInterface sim(tanvo::test::SimulatedInterface::Kind::Mbi);
     p.MSComm1 = platform.CreateSerialPort();
@@ -98,13 +82,4 @@ BENCHMARK(BM_BlowsAtABandsPace)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tanvo::bench::RunWithQt(argc, argv); }
