@@ -13,9 +13,10 @@
 #include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "fake/test_program.h"
+#include "platform/qt/qt_paint.h"
 #include "platform/qt/qt_support.h"
-#include "qt_bench.h"
 #include "program/program.h"
+#include "qt_bench.h"
 
 namespace {
 
