@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "forms/platform.h"
 
