@@ -2,6 +2,7 @@
 // with the settings that start-up leaves in force.
 #include "analysis/striking_judgments.h"
 #include "app/startup.h"
+#include "core/errors.h"
 #include "core/numbers.h"
 #include "files/tanvo_file.h"
 #include "harness.h"
@@ -20,8 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Whatever start-up met, the settings in force are the dialog's.
     const auto& d = p.SettingsDialog;
     fuzz::Require(d.cmbCOMport.Text() != "cmbCOMport", "the COM box shows its own name");
-    fuzz::Require(p.Alpha == core::CSng(core::Val(d.txtAlpha.Text())) && p.Beta == core::CSng(core::Val(d.txtBeta.Text())),
-                  "alpha and beta in force are not the dialog's");
+    // (A value that cannot be taken as a number is OK's own error, and leaves
+    // the values in force as they were.)
+    try {
+        const float alpha = core::CSng(core::Val(d.txtAlpha.Text())), beta = core::CSng(core::Val(d.txtBeta.Text()));
+        fuzz::Require(p.Alpha == alpha && p.Beta == beta, "alpha and beta in force are not the dialog's");
+    } catch (const core::RuntimeError&) {
+    }
     p.CommandLineOpen = true;
     p.DataFileName = s.WriteTouchFile("touch.tnv");
     mnuOpenT_Click(p);

@@ -40,8 +40,13 @@ void TidyLastRow(Program& p)
     if (c == n) return;
     const int d = FilledPlaces(p, last - 1);
     if (d == n) return;
+    // The row before takes the last row's records into its empty places.
+    // They are its last places when it was filled from place 1; an empty
+    // place before a blow (a missed blow read from a file) is filled in its
+    // stead, where writing over the places after it would lose their blows.
     int k = 1;
-    for (int q = d + 1; q <= n; ++q) {
+    for (int q = 1; q <= n; ++q) {
+        if (!p.RingingData(last - 1, q).Empty()) continue;
         p.RingingData(last - 1, q) = p.RingingData(last, k);
         p.RingingData(last, k) = BlowRecord{};
         ++k;

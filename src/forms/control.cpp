@@ -136,6 +136,12 @@ void TextBox::SetMultiLine(bool m)
     Changed();
 }
 
+void TextBox::SetVerticalScrollBar(bool v)
+{
+    verticalScrollBar_ = v;
+    Changed();
+}
+
 void TextBox::SetLocked(bool l)
 {
     locked_ = l;

@@ -155,6 +155,10 @@ public:
     void SetMultiLine(bool m);
     bool Locked() const { return locked_; }
     void SetLocked(bool l);
+    // A multi-line box with a vertical scroll bar scrolls its text; one
+    // without shows it whole.
+    bool VerticalScrollBar() const { return verticalScrollBar_; }
+    void SetVerticalScrollBar(bool v);
 
     // The user typed: the same as SetText.
     void UserEdit(std::string t) { SetText(std::move(t)); }
@@ -169,6 +173,7 @@ private:
     std::string text_;
     bool multiLine_ = false;
     bool locked_ = false;
+    bool verticalScrollBar_ = false;
 };
 
 class CheckBox : public Control {

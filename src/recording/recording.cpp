@@ -85,43 +85,65 @@ bool Saved(const std::string& path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// A touch just recorded, dealt into rows. When the rows could not take it
+// all (longer than they hold, or a blow in the wrong row), the rows that
+// were dealt stay and the raw blow list keeps every blow.
+struct SortedTouch {
+    int rows = 0;          // the rows dealt
+    std::string rawList;   // the raw blow list written for it
+    int badLeadingRow = 0; // the row that filled while the row before it was open
+};
+
 // Deals a touch just recorded into rows, as DetermineNoOfBells and RowSort
-// do. A touch longer than the rows hold keeps the rows that fit, and its raw
-// blow list is saved with every blow: gives that list's path.
-std::string SortTouch(Program& p)
+// do. While recording RowSort says nothing of bad leading, and the blows
+// after it would be in neither the rows nor a file: they are kept in the raw
+// blow list, as are those of a touch longer than the rows hold.
+SortedTouch SortTouch(Program& p)
 {
     DetermineNoOfBells(p);
     const DealResult result = DealBlows(p);
-    if (!result.rowsFull) {
-        // While recording only an error is said, not bad leading.
+    SortedTouch sorted;
+    // Under 16 blows the bell count is not taken from the touch, so its
+    // rows mean little: such a touch is sorted as it comes, and not saved.
+    const bool counted = p.BlowCount >= 16;
+    if (!result.rowsFull && (result.badLeadingRow == 0 || !counted)) {
         if (!result.error.empty()) p.MsgBox("Error in RowSort subroutine: " + result.error);
-        return "";
+        sorted.rows = p.NoOfRows;
+        return sorted;
     }
-    int rows = 0;
-    while (rows < kMaxRingingRow && FilledPlaces(p, rows + 1) == p.NoOfBells) ++rows;
-    p.NoOfRows = static_cast<int16_t>(rows);
+    if (result.rowsFull) {
+        int rows = 0;
+        while (rows < kMaxRingingRow && FilledPlaces(p, rows + 1) == p.NoOfBells) ++rows;
+        p.NoOfRows = static_cast<int16_t>(rows);
+    }
+    sorted.rows = p.NoOfRows;
+    sorted.badLeadingRow = result.rowsFull ? 0 : result.badLeadingRow;
     // The blows held are those the table holds, which the fit walks.
     int32_t held = 0;
     for (int r = 1; r <= kMaxRingingRow; ++r) held += FilledPlaces(p, r);
     p.BlowCount = held;
     p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
     SaveDingArray(p);
-    return Saved(p.DataFileName) ? p.DataFileName : "";
+    if (Saved(p.DataFileName)) sorted.rawList = p.DataFileName;
+    return sorted;
 }
 
-// What a touch longer than the blow list or the rows kept where; empty for
-// any other touch. `rows` are the rows it was dealt into.
-std::string LongTouchNotice(Program& p, int32_t blows, int rows, const std::string& rawList)
+// What a touch longer than the blow list or the rows, or one with a blow in
+// the wrong row, kept where; empty for any other touch.
+std::string KeptNotice(Program& p, int32_t blows, const SortedTouch& sorted)
 {
     std::string text;
     if (blows == kDingArraySize)
         text = "The blow list is full at " + std::to_string(blows) + " blows: the recording stopped there.";
-    const bool saved = Saved(p.DataFileName) && p.DataFileName != rawList;
-    if (!rawList.empty()) {
+    const bool saved = Saved(p.DataFileName) && p.DataFileName != sorted.rawList;
+    if (!sorted.rawList.empty()) {
         if (!text.empty()) text += "\n";
-        text += "The touch is longer than the rows hold: rows 1 to " + std::to_string(rows) + " (" +
-                std::to_string(rows * p.NoOfBells) + " blows) are shown" + (saved ? " and saved as " + p.DataFileName : "") +
-                "; all " + std::to_string(blows) + " blows are saved as " + rawList + ".";
+        text += sorted.badLeadingRow != 0
+                    ? "Too many blows in wrong row at row " + std::to_string(sorted.badLeadingRow) + ": rows 1 to "
+                    : "The touch is longer than the rows hold: rows 1 to ";
+        text += std::to_string(sorted.rows) + " (" + std::to_string(sorted.rows * p.NoOfBells) + " blows) are shown" +
+                (saved ? " and saved as " + p.DataFileName : "") + "; all " + std::to_string(blows) +
+                " blows are saved as " + sorted.rawList + ".";
     } else if (!text.empty()) {
         text += Saved(p.DataFileName) ? "\nThe touch is saved as " + p.DataFileName + "." : "\nThe touch could not be saved.";
     }
@@ -297,8 +319,7 @@ void mnuRecB_Click(Program& p)
         const int32_t blows = p.BlowCount;
         const std::string nameBefore = p.DataFileName;
         if (p.Running) {
-            const std::string rawList = SortTouch(p);
-            const int rows = p.NoOfRows;
+            const SortedTouch sorted = SortTouch(p);
             if (p.BellMissing) {
                 p.Running = false;
                 p.RecTouch = false;
@@ -318,7 +339,7 @@ void mnuRecB_Click(Program& p)
             if (p.NoOfRows > 1) EnableDataMenus(p);
             SaveUnusualTouch(p, blows, nameBefore);
             ReportCutTouch(p, blows, true);
-            if (const std::string notice = LongTouchNotice(p, blows, rows, rawList); !notice.empty())
+            if (const std::string notice = KeptNotice(p, blows, sorted); !notice.empty())
                 p.MsgBox(notice, forms::MsgButtons::OK, "");
         }
     } catch (const std::exception& e) {
@@ -369,16 +390,14 @@ void mnuRecC_Click(Program& p)
                 if (core::EqualsNoCase(f.lblWaiting.Caption(), "Recording...") &&
                     p.MsgBox("Do you wish to save this touch?", forms::MsgButtons::YesNo, "User interrupted recording process",
                              forms::MsgIcon::Exclamation) == forms::MsgResult::Yes) {
-                    const std::string rawList = SortTouch(p);
-                    const int rows = p.NoOfRows;
+                    const SortedTouch sorted = SortTouch(p);
                     p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
                     AutoSave(p, "Tanvo");
-                    AddNotice(notices, LongTouchNotice(p, cutBlows, rows, rawList));
+                    AddNotice(notices, KeptNotice(p, cutBlows, sorted));
                 }
                 break;
             }
-            const std::string rawList = SortTouch(p);
-            const int rows = p.NoOfRows;
+            const SortedTouch sorted = SortTouch(p);
             f.lblSorted.SetCaption(p.MethodName);
             if (p.BellMissing) {
                 p.Running = false;
@@ -398,7 +417,7 @@ void mnuRecC_Click(Program& p)
             }
             if (p.NoOfRows > 1) EnableDataMenus(p);
             SaveUnusualTouch(p, cutBlows, nameBefore);
-            AddNotice(notices, LongTouchNotice(p, cutBlows, rows, rawList));
+            AddNotice(notices, KeptNotice(p, cutBlows, sorted));
             // The port has gone: the touch it cut short is kept as above,
             // and no further touch can come.
             if (p.SensorWaitFailed) {

@@ -9,6 +9,7 @@ TextboxholderForm::TextboxholderForm(forms::Platform& platform) : forms::Form(pl
     SetMinButton(false);
     Text1.Move(120, 120, 8600, 5800);
     Text1.SetMultiLine(true);
+    Text1.SetVerticalScrollBar(true);
     Text1.SetLocked(true);
     forms::Font font;
     font.name = "Courier";

@@ -15,32 +15,6 @@
 
 using namespace tanvo;
 
-namespace {
-
-// The widget that takes the keys now.
-QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
-
-// The bundled example, opened at start-up with the usual settings and no
-// serial port (none is searched for: other programs may hold the machine's).
-struct Example : Started {
-    Example()
-        : Started([](const QString& folder) {
-              QFile settings(folder + "/Tanvo.ini");
-              if (settings.open(QIODevice::WriteOnly))
-                  settings.write("COM99 0.4 0.1 50 2 10 AB HIDEGRAPHICS NORM QUIET IMMED NON OTHER "
-                                 "346 346 391 346 346 346 346 346 346 346 346 346 \r\n");
-              QFile::copy(QString(TANVO_EXAMPLES) + "/example.tnv", folder + "/example.tnv");
-              return (folder + "/example.tnv").toStdString();
-          })
-    {
-        messages.clear();
-    }
-    QWidget* Window(forms::Form& form) { return platform.WindowOf(form); }
-    QWidget* Widget(forms::Control& control) { return platform.WidgetOf(control); }
-};
-
-}  // namespace
-
 class QtDialogsTest : public QObject {
     Q_OBJECT
 

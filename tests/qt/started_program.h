@@ -2,10 +2,10 @@
 // A program started on the Qt platform, for the tests of its real windows.
 #include <QApplication>
 #include <QFile>
-#include <QMainWindow>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -58,6 +58,23 @@ struct Started {
     int quits = 0;
 };
 
+// A ringing-data file: rounds on the bells, rows of them.
+inline void WriteRounds(const QString& path, int bells, int rows)
+{
+    QByteArray bytes;
+    auto put = [&](char symbol, int32_t value) {
+        bytes.append(symbol);
+        for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
+    };
+    put('\0', bells);
+    int32_t t = 1000;
+    for (int r = 0; r < rows; ++r)
+        for (int q = 0; q < bells; ++q, t += 200) put("1234567890ET"[q], t);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) QFAIL("cannot write the ringing-data file");
+    file.write(bytes);
+}
+
 // Each time the window of the form named `name` is shown, runs `step` on it
 // once the show has settled (inside the modal loop that shows it).
 class OnShow : public QObject {
@@ -88,21 +105,26 @@ private:
     std::function<void(QWidget*)> step_;
 };
 
-// A ringing-data file: rounds on the bells, rows of them.
-inline void WriteRounds(const QString& path, int bells, int rows)
-{
-    QByteArray bytes;
-    auto put = [&](char symbol, int32_t value) {
-        bytes.append(symbol);
-        for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
-    };
-    put('\0', bells);
-    int32_t t = 1000;
-    for (int r = 0; r < rows; ++r)
-        for (int q = 0; q < bells; ++q, t += 200) put("1234567890ET"[q], t);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) QFAIL("cannot write the ringing-data file");
-    file.write(bytes);
-}
+// The widget that takes the keys now.
+inline QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
+
+// The bundled example, opened at start-up with the usual settings and no
+// serial port (none is searched for: other programs may hold the machine's).
+struct Example : Started {
+    Example()
+        : Started([](const QString& folder) {
+              QFile settings(folder + "/Tanvo.ini");
+              if (settings.open(QIODevice::WriteOnly))
+                  settings.write("COM99 0.4 0.1 50 2 10 AB HIDEGRAPHICS NORM QUIET IMMED NON OTHER "
+                                 "346 346 391 346 346 346 346 346 346 346 346 346 \r\n");
+              QFile::copy(QString(TANVO_EXAMPLES) + "/example.tnv", folder + "/example.tnv");
+              return (folder + "/example.tnv").toStdString();
+          })
+    {
+        messages.clear();
+    }
+    QWidget* Window(forms::Form& form) { return platform.WindowOf(form); }
+    QWidget* Widget(forms::Control& control) { return platform.WidgetOf(control); }
+};
 
 }  // namespace tanvo

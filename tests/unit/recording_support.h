@@ -3,6 +3,7 @@
 // scripted times of the fake clock, answering the probes as a Multi Bell
 // Interface or the own box would. The clock moves on 1 ms at every reading
 // and at every yield, so waits end.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,7 +28,11 @@ public:
     }
 
     // Bytes that arrive at a time of the clock.
-    void At(uint32_t time, std::vector<uint8_t> bytes) { script_.push_back({time, std::move(bytes)}); }
+    void At(uint32_t time, std::vector<uint8_t> bytes)
+    {
+        nextDue_ = script_.empty() ? time : std::min(nextDue_, time);
+        script_.push_back({time, std::move(bytes)});
+    }
     // One blow: a bell byte (Multi Bell Interface) or a 4-byte message (own box).
     void MbiBlow(uint32_t time, char bell) { At(time, {static_cast<uint8_t>(bell)}); }
     void BoxBlow(uint32_t time, char bell, int32_t counter)
@@ -65,6 +70,8 @@ public:
         arrivals_.clear();
     }
     std::optional<uint32_t> LastInputArrival() const override { return stamps ? lastArrival_ : std::nullopt; }
+    // Every scripted byte has come and been taken.
+    bool Idle() const { return script_.empty() && input.empty(); }
     int64_t TakeOverrun() override { return std::exchange(overrun, 0); }
 
     // Which interface is on the port of each name ("" = any name).
@@ -103,22 +110,28 @@ private:
             At(when, {InterfaceBoxProtocol::kIdentification});
         }
     }
+    // What is due arrives in the order it was scripted. Nothing to look at
+    // before the earliest time still to come.
     void Deliver()
     {
-        for (auto it = script_.begin(); it != script_.end();) {
-            if (it->time <= platform_.now) {
-                for (uint8_t b : it->bytes) {
+        if (script_.empty() || platform_.now < nextDue_) return;
+        std::vector<Arrival> later;
+        for (Arrival& a : script_) {
+            if (a.time <= platform_.now) {
+                for (uint8_t b : a.bytes) {
                     input.push_back(b);
-                    arrivals_.push_back(it->time);
+                    arrivals_.push_back(a.time);
                 }
-                it = script_.erase(it);
             } else {
-                ++it;
+                nextDue_ = later.empty() ? a.time : std::min(nextDue_, a.time);
+                later.push_back(std::move(a));
             }
         }
+        script_ = std::move(later);
     }
     FakePlatform& platform_;
     std::vector<Arrival> script_;
+    uint32_t nextDue_ = 0;
     std::deque<uint32_t> arrivals_;
     std::optional<uint32_t> lastArrival_;
 };

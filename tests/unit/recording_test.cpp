@@ -278,6 +278,32 @@ TEST(RecordTouch, InputBeyondThePortsQueueIsSaidOnceAtTheEnd)
                                         "fit its input queue were dropped."}));
 }
 
+// A blow in the wrong row ends the deal while recording, without its
+// message: the blows after it are kept in the raw blow list, and said so.
+TEST(RecordTouch, BlowsAfterAWrongRowAreKeptInTheRawBlowList)
+{
+    RecordRig rig;
+    Program& p = rig.p();
+    p.FileSeq = 1;
+    // A Multi Bell Interface's stream as the serial fuzz target found it:
+    // 77 bell symbols among stray bytes, bell 12 ("t") in a six-bell touch.
+    const std::string stream = std::string("12345612345612") + "\x13" + "45612345?" + std::string(1, '\0') +
+                               "X\xfd,1234561234561234561234561St5561234561234561St5cty1583400051";
+    uint32_t at = rig.Now() + 100;
+    for (char c : stream) {
+        rig.port->At(at, {static_cast<uint8_t>(c)});
+        at += 200;
+    }
+    mnuRecB_Click(p);
+    EXPECT_FALSE(rig.ranAway);
+    const std::string raw = rig.t.folder.File("DingArray_26_12_27_2.tnv");
+    const std::vector<std::string> messages = rig.platform().MessageTexts();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Too many blows in wrong row at row ", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("all 77 blows are saved as " + raw + "."), std::string::npos) << messages[0];
+    EXPECT_EQ(std::filesystem::file_size(raw), 78u * 5);
+}
+
 TEST(RecordTouch, BytesThatAreNoBellLeaveTheTouchWhole)
 {
     RecordRig rig;

@@ -48,6 +48,22 @@ void SetRows(Program& p, int bells, const std::vector<std::vector<BlowRecord>>& 
     p.NoOfRows = static_cast<int16_t>(rows.size());
 }
 
+// Every blow of rows 1 to the end of the table, in time order, timed from
+// the first (the fit makes the times relative to it).
+std::vector<BlowRecord> Blows(const Program& p)
+{
+    std::vector<BlowRecord> out;
+    for (int r = 1; r <= kMaxRingingRow; ++r)
+        for (int q = 1; q <= kMaxPlaces; ++q)
+            if (!p.RingingData(r, q).Empty()) out.push_back(p.RingingData(r, q));
+    std::stable_sort(out.begin(), out.end(), [](const BlowRecord& a, const BlowRecord& b) {
+        return a.time != b.time ? a.time < b.time : a.bell < b.bell;
+    });
+    const int32_t first = out.empty() ? 0 : out.front().time;
+    for (BlowRecord& b : out) b.time -= first;
+    return out;
+}
+
 // ---------------------------------------------------------------- RowSort
 
 struct DealCase {
@@ -304,8 +320,11 @@ void NeighbourSwapTimeSort(core::Table2<BlowRecord>& d, int n, int16_t& noOfRows
     if (c != n) {
         const int dd = count(noOfRows - 1);
         if (dd != n) {
+            // The empty places of the row before take the last row's
+            // records (its last places, unless a place before them is empty).
             int k = 1;
-            for (int q = dd + 1; q <= n; ++q) {
+            for (int q = 1; q <= n; ++q) {
+                if (d(noOfRows - 1, q).bell != '\0') continue;
                 d(noOfRows - 1, q) = d(noOfRows, k);
                 d(noOfRows, k) = BlowRecord{};
                 ++k;
@@ -466,6 +485,21 @@ TEST_P(TimeSortTidy, FillsTheRowBeforeTheLast)
     EXPECT_EQ(Row(p, 3), c.lastRow);
 }
 
+// A blow missed in the row before the last leaves an empty place before its
+// last place: the last row's blows fill that place, and none is written over.
+TEST(TimeSort, TidyKeepsEveryBlowWhenTheRowBeforeTheLastHasAGap)
+{
+    TestProgram t;
+    Program& p = t.p();
+    SetRows(p, 4, {{{'1', 10}, {'2', 20}, {'3', 30}, {'4', 40}}, {{'1', 50}, {}, {'3', 70}, {'4', 80}},
+                   {{'1', 90}, {'2', 100}}});
+    const std::vector<BlowRecord> before = Blows(p);
+    TimeSortBlows(p);
+    EXPECT_EQ(Blows(p), before);
+    EXPECT_EQ(Row(p, 2), "1341");
+    EXPECT_EQ(Row(p, 3), "2...");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TimeSortTidy,
                          ::testing::Values(TidyCase{"two_blows_in_last_row", 2, "1234", "1...", 3},
                                            TidyCase{"one_blow_in_last_row", 1, "1234", "....", 2}),
@@ -602,22 +636,6 @@ TEST(RowSortCommand, AFullRowAfterTheLastIsDealtWhole)
     EXPECT_EQ(p.NoOfRows, 3);
     EXPECT_EQ(Row(p, 3), rounds);
     EXPECT_TRUE(p.DingArray(37).Empty());
-}
-
-// Every blow of rows 1 to the end of the table, in time order, timed from
-// the first (the fit makes the times relative to it).
-std::vector<BlowRecord> Blows(const Program& p)
-{
-    std::vector<BlowRecord> out;
-    for (int r = 1; r <= kMaxRingingRow; ++r)
-        for (int q = 1; q <= kMaxPlaces; ++q)
-            if (!p.RingingData(r, q).Empty()) out.push_back(p.RingingData(r, q));
-    std::stable_sort(out.begin(), out.end(), [](const BlowRecord& a, const BlowRecord& b) {
-        return a.time != b.time ? a.time < b.time : a.bell < b.bell;
-    });
-    const int32_t first = out.empty() ? 0 : out.front().time;
-    for (BlowRecord& b : out) b.time -= first;
-    return out;
 }
 
 // Blows in the order struck, put into rows of six as a reader leaves them.

@@ -12,15 +12,20 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 #include <tuple>
 
+#include "platform/qt/qt_paint.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/text_runs.h"
 
@@ -163,6 +168,55 @@ void ForwardMouseDown(UserEvents& events, const std::function<void(int, int, flo
     });
 }
 
+// ---------------------------------------------------------------- texts that fit
+
+// Every caption is read whole at the size and place the form gives its
+// control: with the fonts in use, words wrap where the control is tall
+// enough, and failing that the font steps down until the text fits (not
+// below 70 % of its own size, past which it would not be read either).
+void FitFont(QWidget& widget, const QFont& own, const std::function<bool(const QFont&)>& fits)
+{
+    QFont font = own;
+    if (!fits(font)) {
+        const int size = own.pixelSize();
+        const int floor = std::max(6, size * 7 / 10);
+        for (int px = size - 1; px >= floor; --px) {
+            font.setPixelSize(px);
+            if (fits(font)) break;
+        }
+    }
+    if (widget.font() != font) widget.setFont(font);
+}
+
+// A text laid out in `area` with word wrap: it must neither run past the
+// bottom nor have a word wider than the area.
+bool WrappedFits(const QFont& font, const QString& text, const QRect& area, Qt::Alignment align)
+{
+    if (text.isEmpty()) return true;
+    const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, area.width(), INT_MAX), int(align) | Qt::TextWordWrap, text);
+    return need.width() <= area.width() && need.height() <= area.height();
+}
+
+// A one-line text.
+bool LineFits(const QFont& font, const QString& text, int width, int height)
+{
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(text) <= width && metrics.height() <= height;
+}
+
+// A check box's or option's caption beside its indicator, on one line.
+void FitButtonText(QAbstractButton& button, const QFont& own, QStyle::SubElement contents)
+{
+    FitFont(button, own, [&](const QFont& f) {
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.fontMetrics = QFontMetrics(f);
+        option.text = button.text();
+        const QRect area = button.style()->subElementRect(contents, &option, &button);
+        return LineFits(f, button.text(), area.width(), area.height());
+    });
+}
+
 class FrameWidget : public QGroupBox {
 public:
     FrameWidget(UserEvents& events, forms::Frame& frame, QWidget* parent) : QGroupBox(parent), events_(events), frame_(frame) {}
@@ -240,6 +294,12 @@ protected:
         w->setFrameShape(label_.Border() ? QFrame::Box : QFrame::NoFrame);
         if (label_.AutoSize()) w->adjustSize();
     }
+    void FitText() override
+    {
+        if (label_.AutoSize()) return;
+        auto* w = static_cast<QLabel*>(widget);
+        FitFont(*w, OwnFont(), [&](const QFont& f) { return WrappedFits(f, w->text(), w->contentsRect(), w->alignment()); });
+    }
 
 private:
     forms::Label& label_;
@@ -298,6 +358,25 @@ protected:
             }
         }
         edit->setReadOnly(box_.Locked());
+        edit->setVerticalScrollBarPolicy(box_.VerticalScrollBar() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        edit->setLineWrapMode(box_.VerticalScrollBar() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    }
+    // A box without a scroll bar (the help beside the diagram) shows all its
+    // lines whole.
+    void FitText() override
+    {
+        auto* edit = qobject_cast<QPlainTextEdit*>(widget);
+        if (!edit || box_.VerticalScrollBar()) return;
+        const QStringList lines = edit->toPlainText().split(QLatin1Char('\n'));
+        const double margin = 2 * edit->document()->documentMargin();
+        const QRect area = edit->contentsRect();
+        FitFont(*edit, OwnFont(), [&](const QFont& f) {
+            const QFontMetricsF metrics(f);
+            double widest = 0;
+            for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+            // A line of the editor takes the font's line spacing; its caret a pixel more.
+            return widest + margin + 2 <= area.width() && lines.size() * metrics.lineSpacing() + margin <= area.height();
+        });
     }
 
 private:
@@ -342,6 +421,18 @@ protected:
         w->setTristate(box_.Value() == 2);
         w->setCheckState(box_.Value() == 2 ? Qt::PartiallyChecked : box_.Value() == 1 ? Qt::Checked : Qt::Unchecked);
     }
+    void FitText() override
+    {
+        auto* w = static_cast<CheckWidget*>(widget);
+        if (QLabel* caption = w->leftCaption) {
+            caption->setWordWrap(true);
+            FitFont(*caption, OwnFont(), [&](const QFont& f) {
+                return WrappedFits(f, caption->text(), caption->contentsRect(), caption->alignment());
+            });
+            return;
+        }
+        FitButtonText(*w, OwnFont(), QStyle::SE_CheckBoxContents);
+    }
 
 private:
     forms::CheckBox& box_;
@@ -370,6 +461,7 @@ protected:
         if (w->text() != caption) w->setText(caption);
         w->setChecked(option_.Value());
     }
+    void FitText() override { FitButtonText(*static_cast<QRadioButton*>(widget), OwnFont(), QStyle::SE_RadioButtonContents); }
 
 private:
     forms::OptionButton& option_;
@@ -406,7 +498,22 @@ protected:
             items_ = combo_.Items();
         }
         if (w->currentIndex() != combo_.ListIndex()) w->setCurrentIndex(combo_.ListIndex());
-        if (w->isEditable() && w->currentText() != Q(combo_.Text())) w->setEditText(Q(combo_.Text()));
+        if (w->isEditable() && w->currentText() != Q(combo_.Text())) {
+            w->setEditText(Q(combo_.Text()));
+            // A text too long for the box shows from its start.
+            w->lineEdit()->setCursorPosition(0);
+        }
+    }
+    // The text shown fits the box where a smaller font lets it (the device
+    // path of a USB adaptor); the list opens as wide as its entries.
+    void FitText() override
+    {
+        auto* w = static_cast<QComboBox*>(widget);
+        QStyleOptionComboBox option;
+        option.initFrom(w);
+        option.editable = w->isEditable();
+        const int room = w->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, w).width();
+        FitFont(*w, OwnFont(), [&](const QFont& f) { return LineFits(f, w->currentText(), room - 4, w->height()); });
     }
 
 private:
@@ -479,6 +586,12 @@ protected:
         const QString caption = Q(button_.Caption());
         if (w->text() != caption) w->setText(caption);
     }
+    void FitText() override
+    {
+        auto* w = static_cast<QPushButton*>(widget);
+        const int margin = 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+        FitFont(*w, OwnFont(), [&](const QFont& f) { return LineFits(f, w->text(), w->width() - margin, w->height()); });
+    }
 
 private:
     forms::CommandButton& button_;
@@ -498,6 +611,12 @@ protected:
         auto* w = static_cast<QGroupBox*>(widget);
         const QString caption = Q(frame_.Caption());
         if (w->title() != caption) w->setTitle(caption);
+    }
+    // The title only: the controls in the frame have fonts of their own.
+    void FitText() override
+    {
+        auto* w = static_cast<QGroupBox*>(widget);
+        FitFont(*w, OwnFont(), [&](const QFont& f) { return LineFits(f, w->title(), w->width() - 16, w->height()); });
     }
 
 private:
@@ -624,9 +743,12 @@ void ControlViewBase::Refresh(forms::Control&)
         if (widget) block.emplace(widget);
         SyncCommon();
         Sync();
+        if (widget) FitText();
     }
     syncing = false;
 }
+
+QFont ControlViewBase::OwnFont() const { return MakeQFont(control.GetFont()); }
 
 void ControlViewBase::Focus(forms::Control&)
 {

@@ -3,6 +3,7 @@
 // A view copies the model into its widget (with the widget's signals
 // blocked, so nothing echoes back) and turns the user's actions into the
 // model's User* calls.
+#include <QFont>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -49,6 +50,10 @@ public:
 
 protected:
     virtual void Sync() = 0;
+    // Makes the widget's text fit it, once it is synced (see FitFont).
+    virtual void FitText() {}
+    // The font the control's model gives its widget.
+    QFont OwnFont() const;
     // Whether the widget takes its size from its content (an auto-sized label).
     virtual bool SizesItself() const { return false; }
     bool syncing = false;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
@@ -228,12 +229,33 @@ void FormHost::ApplyFlags()
     if (window->windowFlags() != flags) window->setWindowFlags(flags);
 }
 
+namespace {
+
+// The width a window's title bar needs to show the title whole: the title
+// in the bold face window managers draw it in, its buttons and a margin.
+int TitleBarWidth(const QWidget& window, const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const Qt::WindowFlags flags = window.windowFlags();
+    int buttons = 0;
+    for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        if (flags & hint) ++buttons;
+    return QFontMetrics(font).horizontalAdvance(title) + 32 * buttons + 32;
+}
+
+}  // namespace
+
 void FormHost::ApplyGeometry(bool firstShow)
 {
     // A form's size is its window's, laid out at 15 twips to the pixel; the
-    // window manager's frame comes on top.
-    if (form.Width() != appliedWidth_ || form.Height() != appliedHeight_) {
-        const int w = std::max(1, Px(form.Width())), h = std::max(1, Px(form.Height()));
+    // window manager's frame comes on top. A fixed window widens (its place
+    // kept) where its title would be cut: it cannot be widened by the user.
+    const QString title = window->windowTitle();
+    const int titleWidth = FixedBorder(form) && !isMain ? TitleBarWidth(*window, title) : 0;
+    if (form.Width() != appliedWidth_ || form.Height() != appliedHeight_ || titleWidth != appliedTitleWidth_) {
+        appliedTitleWidth_ = titleWidth;
+        const int w = std::max({1, Px(form.Width()), titleWidth}), h = std::max(1, Px(form.Height()));
         if (FixedBorder(form)) {
             window->setFixedSize(w, h);
         } else {

@@ -82,6 +82,7 @@ private:
     QPointer<QWidget> ownWindow_;
     bool shownOnce_ = false;
     int appliedLeft_ = INT_MIN, appliedTop_ = INT_MIN, appliedWidth_ = INT_MIN, appliedHeight_ = INT_MIN;
+    int appliedTitleWidth_ = 0;
 };
 
 }  // namespace tanvo::platform
