@@ -4,21 +4,19 @@
 // painted by the Qt view's painting code into an image of the picture's size.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
-#include <cstdlib>
 #include <memory>
 #include <random>
 
-#include "app/wiring.h"
 #include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "fake/test_program.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_paint.h"
 #include "platform/qt/qt_support.h"
 #include "program/program.h"
+#include "qt_bench.h"
 
 namespace {
 
@@ -71,12 +69,7 @@ void BM_DrawBlueLinesFullWindow(benchmark::State& state)
 }
 BENCHMARK(BM_DrawBlueLinesFullWindow)->Arg(1)->Arg(3200)->Arg(6460)->Unit(benchmark::kMicrosecond);
 
-struct QtProgram {
-    tanvo::test::TempFolder folder;
-    tanvo::platform::QtPlatform platform;
-    Program program{platform, tanvo::Paths{folder.Path()}};
-    QtProgram() { tanvo::WireForms(program); }
-};
+using tanvo::bench::QtProgram;
 
 void BM_DrawBlueLinesQtMetrics(benchmark::State& state)
 {
@@ -95,7 +88,8 @@ void BM_DrawBlueLinesShownWindow(benchmark::State& state)
 }
 BENCHMARK(BM_DrawBlueLinesShownWindow)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
-// The picture's own widget painting itself into an image.
+// The picture's own widget painting itself into an image: after the first
+// paint, from the drawing it keeps (BM_PaintDiagramQt paints every operation).
 void BM_PaintDiagramView(benchmark::State& state)
 {
     QtProgram q;
@@ -145,13 +139,4 @@ BENCHMARK(BM_PaintDiagramQt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tanvo::bench::RunWithQt(argc, argv); }

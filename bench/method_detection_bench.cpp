@@ -1,7 +1,8 @@
-// Auto-detect method (Ctrl+M, up to the hand-over to touch discovery) on a
-// plain course of Cambridge Surprise Major struck by a band, against the
-// library of the whole shipped collection; the index is read afresh each
-// time. Baseline: reading that stage's index once, line by line.
+// Auto-detect method (Ctrl+M, with touch discovery following the plain
+// course to its end) on a plain course of Cambridge Surprise Major struck by
+// a band, against the library of the whole shipped collection; the index is
+// read afresh each time. Baseline: reading that stage's index once, line by
+// line.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -50,6 +51,10 @@ struct Rig {
         p.NoOfRows = static_cast<int16_t>(struck.size());
         p.BlowCount = p.NoOfRows * 8;
         rows = p.RingingData;
+        // The fit's settings as start-up gives them.
+        p.Alpha = 0.4f;
+        p.Beta = 0.1f;
+        p.FaultThreshold = 50;
     }
     void Reset()
     {
@@ -61,6 +66,8 @@ struct Rig {
         p.NoOfRows = static_cast<int16_t>(CambridgeCourse().size());
         p.BlowCount = p.NoOfRows * 8;
         p.Form1.lblSorted.SetCaption("Row-sorted");
+        t.platform.messages.clear();
+        t.platform.msgAnswers = {forms::MsgResult::No};  // discovery's "Save touch?"
     }
     test::TestProgram t;
     core::Table2<BlowRecord> rows{0, kMaxRingingRow, 1, kMaxPlaces};
@@ -75,7 +82,7 @@ void BM_DetectCambridgeMajor(benchmark::State& state)
         state.ResumeTiming();
         mnuDetectMethod_Click(rig.t.p());
     }
-    if (rig.t.p().MethodName != "Cambridge Surprise" || !rig.t.platform.messages.empty())
+    if (rig.t.p().MethodName != "Cambridge Surprise" || rig.t.platform.MessageTexts() != std::vector<std::string>{"Save touch?"})
         state.SkipWithError(("Cambridge Surprise Major was not found: " + rig.t.p().MethodName + " " + (rig.t.platform.messages.empty() ? std::string() : rig.t.platform.messages.front().text)).c_str());
 }
 BENCHMARK(BM_DetectCambridgeMajor)->Unit(benchmark::kMillisecond);

@@ -55,6 +55,7 @@ public:
     }
     void Output(uint8_t byte) override { port_->Output(byte); }
     int64_t TakeOverrun() override { return port_->TakeOverrun(); }
+    void WakeOnInput(std::function<void()> wake) override { port_->WakeOnInput(std::move(wake)); }
     std::optional<uint32_t> LastInputArrival() const override
     {
         return stamps_ ? port_->LastInputArrival() : std::nullopt;

@@ -3,26 +3,15 @@
 // text), in the real window through the Qt platform (offscreen, the main
 // window shown, the dialog's OK clicked), and the same procedures on the fake
 // platform beside it. The Qt run reports both times and their ratio.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <random>
+#include <functional>
 
-#include "analysis/fit.h"
 #include "analysis/striking_judgments.h"
-#include "app/wiring.h"
 #include "display/blue_lines.h"
-#include "fake/test_program.h"
-#include "platform/qt/qt_platform.h"
-#include "program/program.h"
+#include "qt_bench.h"
 
 namespace {
 
@@ -31,31 +20,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 6000;
 
+// A peal fitted and drawn, as after an open, with the comparative graphics.
 void RingPeal(Program& p)
 {
-    const char* rounds = "1234567890ET";
-    std::mt19937 random(6000);
-    std::normal_distribution<double> error(0, 25);
-    p.NoOfBells = 12;
-    p.BlowCount = 0;
-    int32_t t = 10000;
-    for (long r = 1; r <= kRows; ++r) {
-        if (r > 1) t += (r % 2 != 0) ? 360 : 180;
-        for (int q = 1; q <= 12; ++q) {
-            if (q > 1) t += 180;
-            p.RingingData(r, q) = {rounds[q - 1], t + static_cast<int32_t>(error(random))};
-            ++p.BlowCount;
-        }
-    }
-    p.NoOfRows = kRows;
-    p.Alpha = 0.4f;
-    p.Beta = 0.1f;
-    p.FaultThreshold = 50;
-    p.SettingsDialog.optAB.SetValue(true);
+    tanvo::bench::RingFittedPeal(p, kRows, 6000);
     p.SettingsDialog.chkShowGraphics.SetTicked(true);
-    p.StatsStartRow = 1;
-    p.StatsEndRow = kRows;
-    tanvo::RunChosenFit(p);
     p.DataReady = true;
     tanvo::DrawBlueLines(p);
 }
@@ -88,17 +57,11 @@ BENCHMARK(BM_FakePlatformStrikingJudgments)->Unit(benchmark::kMillisecond);
 
 void BM_QtWindowStrikingJudgments(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    tanvo::platform::QtPlatform platform;
-    std::string message;
-    platform.answerMessage = [&](const forms::MsgBoxRequest& r) {
-        message = r.text;
-        return forms::MsgResult::OK;
-    };
-    Program p(platform, tanvo::Paths{dir.path().toStdString()});
-    tanvo::WireForms(p);
-    platform.Attach(p.Form1);
-    p.Form1.Show();
+    tanvo::bench::QtProgram q;
+    q.ShowMainWindow();
+    Program& p = q.program;
+    tanvo::platform::QtPlatform& platform = q.platform;
+    const std::string& message = q.message;
     RingPeal(p);
     QApplication::processEvents();
 
@@ -145,22 +108,4 @@ BENCHMARK(BM_QtWindowStrikingJudgments)->UseManualTime()->Unit(benchmark::kMilli
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The offscreen windows cannot be raised or sized by hints: say so once.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        static bool told = false;
-        if (text.startsWith(QLatin1String("This plugin does not support"))) {
-            if (told) return;
-            told = true;
-        }
-        if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tanvo::bench::RunWithQt(argc, argv); }

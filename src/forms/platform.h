@@ -70,6 +70,9 @@ struct Date {
     int year = 2000, month = 1, day = 1;
 };
 
+// A wait without a time limit (WaitForInput).
+inline constexpr uint32_t kNoTimeLimit = UINT32_MAX;
+
 class Platform : public TextMeasurer {
 public:
     ~Platform() override = default;
@@ -85,6 +88,15 @@ public:
     virtual void HideForm(Form& form) = 0;
     // Lets waiting events run (key presses, clicks, timers, repaints).
     virtual void DoEvents() = 0;
+    // When no byte waits at the port: sleeps until an event comes (and lets
+    // it run), input arrives at the port or maxMs pass, so that a wait for
+    // the bells leaves the processor alone. A platform that cannot sleep so
+    // returns at once, and its caller polls.
+    virtual void WaitForInput(SerialPort& port, uint32_t maxMs)
+    {
+        (void)port;
+        (void)maxMs;
+    }
     // Ends the program at once.
     virtual void Quit() = 0;
 

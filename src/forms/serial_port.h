@@ -3,6 +3,7 @@
 // line settings (2400 baud, 8N1), polled for input. Errors are run-time
 // errors with the device's description.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ public:
     // Bytes dropped since the last call because the input queue was full
     // (a device sending far faster than a bell interface does).
     virtual int64_t TakeOverrun() { return 0; }
+    // A port that reads on a thread of its own calls wake from that thread
+    // whenever input arrives or the device goes, until wake is replaced (an
+    // empty one: no more calls once this returns). The sensor wait sleeps
+    // on it instead of polling.
+    virtual void WakeOnInput(std::function<void()> wake) { (void)wake; }
 };
 
 // "COM<n>" means /dev/ttyS<n-1>; a text beginning with "/" is a device path;

@@ -100,9 +100,12 @@ std::optional<BoxBlow> TakeBoxMessage(Program& p, forms::SerialPort& port)
         if (s.pending.empty()) return std::nullopt;
         const uint32_t now = p.platform.TimeGetTime();
         if (!partialSince) partialSince = now;
-        else if (static_cast<uint32_t>(now - *partialSince) > 1000) return TakeBoxBlow(s, true).blow;
+        const uint32_t waited = now - *partialSince;
+        if (waited > 1000) return TakeBoxBlow(s, true).blow;
         p.DoEvents();
         if (!p.Running || !PortOpen(p)) return std::nullopt;
+        // The rest of the message, an event or the second's end.
+        p.platform.WaitForInput(port, 1001 - waited);
     }
 }
 
@@ -356,13 +359,17 @@ uint8_t WaitSensor(Program& p)
             }
             if (nothingWaiting) {
                 if (p.BlowSeen && p.Recording) {
-                    if (static_cast<int64_t>(static_cast<uint32_t>(p.platform.TimeGetTime() - start)) > p.TimeOutMs) {
+                    const int64_t waited = static_cast<uint32_t>(p.platform.TimeGetTime() - start);
+                    if (waited > p.TimeOutMs) {
                         p.Recording = false;
                         return 0;
                     }
+                    // Nothing to do until a byte, an event or the time-out.
+                    p.platform.WaitForInput(port, static_cast<uint32_t>(p.TimeOutMs - waited + 1));
                 } else {
                     p.DoEvents();
                     if (!p.Running) break;
+                    p.platform.WaitForInput(port, forms::kNoTimeLimit);
                 }
             }
             if (!p.Running) break;

@@ -14,6 +14,7 @@
 
 #include "forms/form.h"
 #include "forms/picture_box.h"
+#include "platform/qt/qt_paint.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/text_runs.h"

@@ -27,6 +27,8 @@ private slots:
     void messageBoxAnswerIsTheClickedButton();
     void filterTextBecomesNameFilters_data();
     void filterTextBecomesNameFilters();
+    void labelCaptionsShowAnAmpersandDoubled_data();
+    void labelCaptionsShowAnAmpersandDoubled();
     void fileDialogFollowsTheRequest();
     void fontsMapToInstalledFamiliesAndMeasureInPixels();
     void printerPaintsPagesToPdf();
@@ -150,6 +152,23 @@ void QtSupportTest::filterTextBecomesNameFilters()
     QFETCH(QString, filter);
     QFETCH(QStringList, expected);
     QCOMPARE(NameFilters(filter.toStdString()), expected);
+}
+
+void QtSupportTest::labelCaptionsShowAnAmpersandDoubled_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two methods") << "Plain Bob && Grandsire" << "Plain Bob & Grandsire";
+    QTest::newRow("an access key") << "&Done" << "Done";
+    QTest::newRow("none") << "Row-sorted" << "Row-sorted";
+    QTest::newRow("last") << "a&" << "a";
+}
+
+void QtSupportTest::labelCaptionsShowAnAmpersandDoubled()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    QCOMPARE(LabelText(caption.toStdString()), shown);
 }
 
 void QtSupportTest::fileDialogFollowsTheRequest()

@@ -91,4 +91,15 @@ private:
     std::map<long, std::string> calls_;
 };
 
+// The entries of the change list that carry a call's mark, by row.
+inline std::map<long, std::string> CallsFound(const Program& p)
+{
+    std::map<long, std::string> found;
+    for (long r = 0; r <= p.NoOfRows; ++r) {
+        const std::string& e = p.PNList(r);
+        if (!e.empty() && (e.back() == 'B' || e.back() == 'S')) found[r] = e;
+    }
+    return found;
+}
+
 }  // namespace tanvo::test

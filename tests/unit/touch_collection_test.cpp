@@ -99,16 +99,6 @@ struct Tower {
     }
 };
 
-std::map<long, std::string> CallsFound(Program& p)
-{
-    std::map<long, std::string> found;
-    for (long r = 0; r <= p.NoOfRows; ++r) {
-        const std::string& e = p.PNList(r);
-        if (!e.empty() && (e.back() == 'B' || e.back() == 'S')) found[r] = e;
-    }
-    return found;
-}
-
 TEST(TouchCollection, AWorkedOutTouchSavedAndReplayedOverTheSameRingingGivesTheSameCalls)
 {
     Tower first;
@@ -141,7 +131,7 @@ TEST(TouchCollection, AWorkedOutTouchSavedAndReplayedOverTheSameRingingGivesTheS
     again.Choose("Bobs and singles");
     EXPECT_EQ(again.t.platform.MessageTexts(), std::vector<std::string>{});
     EXPECT_FALSE(d.Visible());
-    EXPECT_EQ(CallsFound(again.p()), CallsFound(first.p()));
+    EXPECT_EQ(test::CallsFound(again.p()), test::CallsFound(first.p()));
     for (long r = 1; r <= first.p().NoOfRows; ++r) ASSERT_EQ(again.MethodRow(r), first.MethodRow(r)) << "row " << r;
     EXPECT_EQ(again.p().Form1.Caption(), "Tanvo 4_6 Bobs and singles");
 }

@@ -23,17 +23,6 @@ std::string MethodRow(Program& p, long r)
     return s;
 }
 
-// The entries of the change list that carry a call's mark.
-std::map<long, std::string> CallsFound(Program& p)
-{
-    std::map<long, std::string> found;
-    for (long r = 0; r <= p.NoOfRows; ++r) {
-        const std::string& e = p.PNList(r);
-        if (!e.empty() && (e.back() == 'B' || e.back() == 'S')) found[r] = e;
-    }
-    return found;
-}
-
 struct Rung {
     const char* name;
     test::CalledTouch touch;
@@ -61,7 +50,7 @@ void ExpectFollowed(const Rung& c)
     std::map<long, std::string> expected;
     for (const auto& [row, entry] : c.touch.Calls())
         if (entry.back() == 'B' || entry.back() == 'S') expected[row] = entry;
-    EXPECT_EQ(CallsFound(p), expected);
+    EXPECT_EQ(test::CallsFound(p), expected);
     for (const auto& [row, entry] : c.touch.Calls()) EXPECT_EQ(p.PNList(row), entry) << "row " << row;
     // And so the method rows are the rows rung.
     const std::vector<std::string>& rows = c.touch.Rows();
@@ -248,7 +237,7 @@ TEST_F(Discovery, WorkOutTouchFollowsFromTheRowChosen)
     std::map<long, std::string> expected;
     for (const auto& [row, entry] : kMajorTouch.Calls())
         if (entry.back() == 'B' || entry.back() == 'S') expected[row] = entry;
-    EXPECT_EQ(CallsFound(p()), expected);
+    EXPECT_EQ(test::CallsFound(p()), expected);
     EXPECT_TRUE(p().MethodKnown);
     EXPECT_EQ(p().Form1.lblSorted.Caption(), "Plain Bob");
 }

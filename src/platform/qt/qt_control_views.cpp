@@ -25,6 +25,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/qt/qt_paint.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/text_runs.h"
 

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_platform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -10,10 +11,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -127,6 +130,26 @@ void QtPlatform::HideForm(forms::Form& form)
 }
 
 void QtPlatform::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtPlatform::WaitForInput(forms::SerialPort& port, uint32_t maxMs)
+{
+    // The port's reader wakes the event loop; only while this waits, so
+    // that it never reaches a loop that has gone.
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    if (!loop) return;
+    port.WakeOnInput([loop] { loop->wakeUp(); });
+    struct Unhook {
+        forms::SerialPort& port;
+        ~Unhook() { port.WakeOnInput({}); }
+    } unhook{port};
+    // A byte may have come before the hook was in place.
+    if (port.InBufferCount() > 0) return;
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    if (maxMs < static_cast<uint32_t>(std::numeric_limits<int>::max())) limit.start(static_cast<int>(maxMs));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
 
 void QtPlatform::Quit()
 {

@@ -54,6 +54,7 @@ public:
     void ShowForm(forms::Form& form, bool modal) override;
     void HideForm(forms::Form& form) override;
     void DoEvents() override;
+    void WaitForInput(forms::SerialPort& port, uint32_t maxMs) override;
     void Quit() override;
     uint32_t TimeGetTime() override;
     bool NumLockOn() override;

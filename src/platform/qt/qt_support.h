@@ -7,14 +7,12 @@
 #include <QStringList>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "forms/platform.h"
 
 class QFileDialog;
 class QKeyEvent;
 class QMessageBox;
-class QPainter;
 class QWidget;
 
 namespace tanvo::platform {
@@ -55,19 +53,5 @@ QString WindowTitle(const std::string& title);
 // "Desc|*.a;*.b|Desc|*" as Qt name filters ("Desc (*.a *.b)").
 QStringList NameFilters(const std::string& filter);
 std::unique_ptr<QFileDialog> MakeFileDialog(const forms::FileDialogRequest& request, QWidget* parent);
-
-class TextRuns;
-
-// Paints drawing operations in their order: sx and sy are device pixels per
-// unit of the surface's scale, scale the device pixels per logical pixel.
-// Texts are painted through `texts` when given, which keeps their layouts
-// for later.
-void PaintOps(QPainter& painter, const forms::DrawOp* first, const forms::DrawOp* last, double sx, double sy,
-              double scale, TextRuns* texts = nullptr);
-inline void PaintOps(QPainter& painter, const std::vector<forms::DrawOp>& ops, double sx, double sy, double scale,
-                     TextRuns* texts = nullptr)
-{
-    PaintOps(painter, ops.data(), ops.data() + ops.size(), sx, sy, scale, texts);
-}
 
 }  // namespace tanvo::platform

@@ -223,6 +223,13 @@ void TermiosSerialPort::MarkLost(const std::string& reason)
     lost_ = true;
     lostReason_ = reason;
     pendingOutput_.clear();
+    if (wakeOnInput_) wakeOnInput_();
+}
+
+void TermiosSerialPort::WakeOnInput(std::function<void()> wake)
+{
+    std::lock_guard lock(mutex_);
+    wakeOnInput_ = std::move(wake);
 }
 
 void TermiosSerialPort::ReaderLoop()
@@ -276,6 +283,7 @@ bool TermiosSerialPort::ReadAvailable()
             const size_t kept = std::min(room, static_cast<size_t>(n));
             for (size_t i = 0; i < kept; ++i) queue_.push_back({stamp, micros, buffer[i]});
             overrun_ += n - static_cast<ssize_t>(kept);
+            if (kept > 0 && wakeOnInput_) wakeOnInput_();
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

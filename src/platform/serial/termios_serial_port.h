@@ -10,6 +10,7 @@
 // A device that runs away past that has the excess dropped and counted.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -51,6 +52,8 @@ public:
     // before it is rounded to milliseconds.
     std::optional<uint64_t> LastInputArrivalMicros() const;
     int64_t TakeOverrun() override;
+    // Called with the queue's lock held, from the reader thread.
+    void WakeOnInput(std::function<void()> wake) override;
 
     static constexpr size_t kMaxQueued = size_t{1} << 20;
 
@@ -88,6 +91,7 @@ private:
     bool lost_ = false;
     std::string lostReason_;
     bool stopping_ = false;
+    std::function<void()> wakeOnInput_;
 };
 
 }  // namespace tanvo::platform
