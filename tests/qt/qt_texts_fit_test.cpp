@@ -48,7 +48,7 @@ void CheckLine(const QString& text, const QFont& font, int room, const QString& 
 
 // The texts of a form's shown controls, and its title; the controls where
 // the form puts them.
-QStringList TextsCut(::tanvo::platform::QtPlatform& platform, forms::Form& form)
+QStringList TextsCut(::tanvo::platform::QtPlatform& platform, forms::Form& form, const QString& picture)
 {
     QStringList cut;
     QWidget* window = platform.WindowOf(form);
@@ -91,7 +91,7 @@ QStringList TextsCut(::tanvo::platform::QtPlatform& platform, forms::Form& form)
         CheckLine(window->windowTitle(), title, window->width() - 32 - 32, QString::fromStdString(form.Name()) + " title", cut);
     }
     if (const QString folder = qEnvironmentVariable("TANVO_SCREENSHOTS"); !folder.isEmpty())
-        window->grab().save(folder + "/" + QString::fromStdString(form.Name()) + ".png");
+        window->grab().save(folder + "/" + picture + ".png");
     return cut;
 }
 
@@ -110,7 +110,11 @@ void QtTextsFitTest::everyTextReadsWhole()
     Program& p = *s.program;
     QVERIFY(QTest::qWaitForWindowActive(s.window()));
     QStringList cut;
-    auto look = [&](forms::Form& form) { cut << TextsCut(s.platform, form); };
+    auto look = [&](forms::Form& form, const char* picture = nullptr) {
+        cut << TextsCut(s.platform, form, picture ? picture : form.Name().c_str());
+    };
+    // The main window as it opens, the help beside the diagram.
+    look(p.Form1, "Form1-opened");
 
     // Striking judgments (Ctrl+S): its range dialog, then the statistics.
     OnShow range("StatsDialog", [&](QWidget* dialog) {
@@ -123,7 +127,7 @@ void QtTextsFitTest::everyTextReadsWhole()
     // One bell's striking (Alt+3) fills the frame beside the diagram.
     QTest::keyClick(KeyTarget(s.window()), Qt::Key_3, Qt::AltModifier);
     QTRY_VERIFY(p.Form1.Frame1.Visible());
-    look(p.Form1);
+    look(p.Form1, "Form1-bell-frame");
     // The bell's frame locks the menus until its Close; the statistics' OK.
     QTest::mouseClick(s.platform.WidgetOf(p.Form1.Frame1.cmdCloseFrame), Qt::LeftButton);
     QTest::mouseClick(s.platform.WidgetOf(p.FormStats.cmdOK), Qt::LeftButton);
