@@ -34,6 +34,9 @@ void ChooseCollection(Program& p)
     d.Flags = forms::kExplorer | forms::kNoChangeDir | forms::kHideReadOnly;
     d.InitDir = p.paths.folder;
     d.Filter = "Tanvo touch collection (*.tvc)|*.tvc|All files (*.*)|*.*";
+    // The dialog would otherwise offer the data file last opened or saved,
+    // and a touch appended to it spoils the ringing data.
+    d.FileName = p.TouchFileName;
     d.ShowOpen();
     p.TouchFileName = d.FileName;
 }

@@ -342,6 +342,29 @@ TEST(TouchCollection, ALongRestInRoundsAfterTheTouchEndsItsCalls)
     EXPECT_EQ(Text(tower.collection), "\r\nTitle: rest\r\nPlain Bob,6 -BS-BSRRRR\r\nEnd\r\n");
 }
 
+// The file dialog offers the collection last chosen, never the data file
+// just saved or opened: taking what it offers must not append a touch to
+// the ringing data.
+TEST(TouchCollection, TheCollectionDialogOffersNoDataFile)
+{
+    Tower tower;
+    tower.Ring(kMinorTouch);
+    tower.Discover();
+    const std::string data = tower.t.folder.File("saved.tnv");
+    tower.t.platform.fileAnswers.push_back(data);
+    mnuSave_Click(tower.p());
+    ASSERT_EQ(tower.t.platform.fileRequests.back().fileName.find("saved"), std::string::npos);
+    const std::vector<uint8_t> saved = test::ReadBytes(data);
+
+    tower.SaveScript("first");
+    EXPECT_EQ(tower.t.platform.fileRequests.back().fileName, "");
+    tower.SaveScript("second");
+    EXPECT_EQ(tower.t.platform.fileRequests.back().fileName, tower.collection);
+    tower.LoadScript();
+    EXPECT_EQ(tower.t.platform.fileRequests.back().fileName, tower.collection);
+    EXPECT_EQ(test::ReadBytes(data), saved);
+}
+
 TEST(TouchCollection, AFailedAppendLeavesTheCollectionAsItWas)
 {
     Tower tower;
