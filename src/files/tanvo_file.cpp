@@ -180,10 +180,7 @@ std::string AutoSaveName(Program& p, const std::string& name)
     return p.paths.In(name + "_" + DatePart(p) + "_" + std::to_string(p.FileSeq) + ".tnv");
 }
 
-std::string DingArrayName(Program& p)
-{
-    return p.paths.In("DingArray_" + DatePart(p) + "_" + std::to_string(p.FileSeq) + ".tnv");
-}
+std::string DingArrayName(Program& p) { return AutoSaveName(p, "DingArray"); }
 
 void ResetForOpen(Program& p, bool emptyStageBox)
 {
@@ -450,9 +447,23 @@ void mnuExpCorr_Click(Program& p)
     }
 }
 
+namespace {
+
+// Start-up finds the first free number of the day among the "Tanvo" saves
+// only: a number another save has taken since (an earlier session's, one
+// under a method's name) is passed over, never written over, and FileSeq
+// follows so that the saves after come later.
+void TakeFreeNumber(Program& p, const std::string& name)
+{
+    while (FileExists(AutoSaveName(p, name))) p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
+}
+
+}  // namespace
+
 void AutoSave(Program& p, const std::string& name)
 {
     try {
+        TakeFreeNumber(p, name);
         p.DataFileName = AutoSaveName(p, name);
         WriteTable(p, p.DataFileName, p.RingingData, false);
         p.Form1.SetCaption(p.DataFileName);
@@ -465,6 +476,7 @@ void AutoSave(Program& p, const std::string& name)
 void SaveDingArray(Program& p)
 {
     try {
+        TakeFreeNumber(p, "DingArray");
         p.DataFileName = DingArrayName(p);
         std::vector<BlowRecord> records;
         for (int i = 1; i <= kDingArraySize && !p.DingArray(i).Empty(); ++i) records.push_back(p.DingArray(i));

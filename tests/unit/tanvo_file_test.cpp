@@ -264,6 +264,41 @@ TEST_F(TanvoFile, AutoSavesAreNamedByDateAndSequence)
     EXPECT_TRUE(t.platform.messages.empty());
 }
 
+// A number of the day already taken on disk (by an earlier session, or by a
+// touch saved under its method's name, which start-up does not look for) is
+// passed over: the save takes the next free one and the old file stays.
+TEST_F(TanvoFile, AnAutomaticSaveNeverWritesOverAnEarlierOne)
+{
+    struct Case {
+        const char* prefix;
+        void (*save)(Program&);
+    } cases[] = {
+        {"Tanvo", [](Program& q) { AutoSave(q, "Tanvo"); }},
+        {"Plain Bob", [](Program& q) { AutoSave(q, "Plain Bob"); }},
+        {"DingArray", [](Program& q) { SaveDingArray(q); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        TestProgram fresh;
+        Program& q = fresh.p();
+        fresh.platform.today = {2026, 3, 9};
+        q.NoOfBells = 4;
+        for (int b = 1; b <= 4; ++b) q.RingingData(1, b) = q.DingArray(b) = {static_cast<char>('0' + b), b};
+        const std::string prefix = fresh.folder.File(std::string(c.prefix) + "_26_03_09_");
+        const std::vector<uint8_t> earlier = TnvBytes(4, Rounds(4, 2));
+        WriteBytes(prefix + "2.tnv", earlier);
+        WriteBytes(prefix + "3.tnv", earlier);
+        q.FileSeq = 2;
+        c.save(q);
+        EXPECT_EQ(ReadBytes(prefix + "2.tnv"), earlier);
+        EXPECT_EQ(ReadBytes(prefix + "3.tnv"), earlier);
+        EXPECT_EQ(q.DataFileName, prefix + "4.tnv");
+        EXPECT_EQ(ReadBytes(prefix + "4.tnv"), TnvBytes(4, {{'1', 1}, {'2', 2}, {'3', 3}, {'4', 4}}));
+        EXPECT_EQ(q.FileSeq, 4);  // the next save comes after it
+        EXPECT_TRUE(fresh.platform.messages.empty());
+    }
+}
+
 TEST_F(TanvoFile, RawBlowListKeepsArrivalOrder)
 {
     p().NoOfBells = 3;  // need not lie in 4 to 12
