@@ -140,11 +140,13 @@ void Form_Load(Program& p, const std::string& commandLine)
         [&] {
             for (int stage = 4; stage <= 12; ++stage) p.SetMethodDialog.cmbNoOfChBells.AddItem(std::to_string(stage));
         },
-        [&] { FillHawkearGains(p); },
         [&] { OpenCommandLine(p, commandLine); },
         [&] { LoadTowerBellSounds(p); },
     };
 
+    // The Hawkear filter's gains are pure computation: they are there however
+    // start-up ends, so that choosing the filter later never fits without them.
+    FillHawkearGains(p);
     for (const auto& step : steps) {
         try {
             step();

@@ -109,6 +109,13 @@ void ApplyChange(Program& p, const std::string& change)
     ApplyChangeToRow(p.MethodRows.Row(c), p.MethodRows.Row(c + 1), p.NoOfBells, change);
 }
 
+void SetCoverForStage(Program& p, uint8_t stage)
+{
+    const bool covered = stage + 1 == p.NoOfBells;
+    p.AddCoverPlace = covered && p.NoOfBells % 2 == 1;
+    p.TenorCovers = covered && p.NoOfBells % 2 == 0;
+}
+
 void PrepGenerateRows(Program& p, const std::string& methodName, bool addCover)
 {
     try {

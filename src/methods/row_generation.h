@@ -11,6 +11,9 @@ struct Program;
 // Writes row CurrentRow + 1 of MethodRows from row CurrentRow.
 void ApplyChange(Program& p, const std::string& change);
 void PrepGenerateRows(Program& p, const std::string& methodName, bool addCover);
+// The heaviest bell covers when the method has one bell fewer than the
+// ringing: sets TenorCovers or AddCoverPlace (odd bells) as detection does.
+void SetCoverForStage(Program& p, uint8_t stage);
 void FillRounds(Program& p, int16_t firstRow, int16_t count);
 void GenerateRows(Program& p, int16_t startRow, const std::string& mark);
 void ClearRAfrom(Program& p, int16_t startrow);

@@ -119,6 +119,9 @@ void DoneSteps(Program& p)
     }
     ClearRAfrom(p, p.CurrentRow);
     p.Stage = stage;
+    // A method of one bell fewer than the ringing has the heaviest bell
+    // covering, whether detection or the user chose it.
+    SetCoverForStage(p, stage);
     PrepGenerateRows(p, p.MethodName, stage % 2 == 1);
     GenerateRows(p, p.MethodStartRow, "M");
     f.VScroll.SetLargeChange(p.LeadLength);

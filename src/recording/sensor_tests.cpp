@@ -1,12 +1,13 @@
 #include "recording/sensor_tests.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "files/tanvo_file.h"
 #include "program/program.h"
 #include "recording/interface.h"
 #include "recording/recording.h"
@@ -158,13 +159,14 @@ void mnuWait_Click(Program& p)
 void SavePulses(Program& p)
 {
     p.DataFileName = p.paths.In("pulses.txt");
-    // Any failure ends the save silently; the listing is a convenience copy
-    // of what the window still shows.
-    std::FILE* file = std::fopen(p.DataFileName.c_str(), "wb");
-    if (!file) return;
     const std::string text = p.Textboxholder.Text1.Text() + "\r\n";
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    // The window closes after this: a listing not written must be said, and
+    // the one there before stays whole.
+    try {
+        WriteFileReplacing(p.DataFileName, std::vector<uint8_t>(text.begin(), text.end()));
+    } catch (const std::exception& e) {
+        p.MsgBox("Pulse listing not saved: " + core::DescriptionOf(e), forms::MsgButtons::OK, "Wait for pulses");
+    }
 }
 
 }  // namespace tanvo

@@ -150,6 +150,9 @@ void TakeOver(Program& p, const TouchInfo& t)
         char* r = p.MethodRows.Row(first + static_cast<long>(k));
         for (int q = 0; q < kMaxPlaces; ++q) r[q] = t.rows[k][static_cast<size_t>(q)];
     }
+    // The file does not hold the cover: the changes made from here on hold
+    // its place as they did before the save.
+    SetCoverForStage(p, p.Stage);
     PrepGenerateRows(p, p.MethodName, p.Stage % 2 == 1);
     f.VScroll.SetLargeChange(p.LeadLength);
 }

@@ -410,9 +410,25 @@ TEST(SerialPortList, PresenceOfDevices)
     EXPECT_FALSE(platform::SerialPortPresent("COM200"));
     EXPECT_FALSE(platform::SerialPortPresent("COM"));
     EXPECT_FALSE(platform::SerialPortPresent(TempFile().path));
-    const std::string slave = pty.SlavePath();
-    pty.CloseMaster();
-    EXPECT_FALSE(platform::SerialPortPresent(slave));
+}
+
+// A device gone. Another process may be given the same /dev/pts number the
+// moment it is free: a look counts only when the path was gone both before
+// and after it, and a pair taken over meanwhile is tried again with another.
+TEST(SerialPortList, AClosedPseudoTerminalIsGone)
+{
+    bool looked = false;
+    for (int attempt = 0; attempt < 100 && !looked; ++attempt) {
+        PtyPair pty;
+        const std::string slave = pty.SlavePath();
+        pty.CloseMaster();
+        const bool goneBefore = !std::filesystem::exists(slave);
+        const bool present = platform::SerialPortPresent(slave);
+        if (!goneBefore || std::filesystem::exists(slave)) continue;
+        EXPECT_FALSE(present) << slave;
+        looked = true;
+    }
+    EXPECT_TRUE(looked) << "every closed pseudo-terminal was taken over at once";
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The sensor tests: a bell, oddness, and the wait for pulses.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -183,6 +187,41 @@ TEST(SavePulses, ReplacesTheListing)
     rig.p().Textboxholder.Text1.SetText("3 100\r\n");
     SavePulses(rig.p());
     EXPECT_EQ(ReadFile(path), "3 100\r\n\r\n");
+}
+
+// A write that fails says so and leaves the listing there as it was.
+TEST(SavePulses, AFailedWriteKeepsTheOldListingAndSaysSo)
+{
+    const std::string listing(4000, '7');
+    struct Case {
+        const char* name;
+        bool sizeLimit;  // else the listing's name is taken by a folder
+    };
+    for (const Case& c : {Case{"a file-size limit", true}, Case{"a folder in the way", false}}) {
+        SCOPED_TRACE(c.name);
+        SensorRig rig;
+        const std::string path = rig.t.folder.File("pulses.txt");
+        if (c.sizeLimit) std::ofstream(path) << "an older listing\r\n";
+        else std::filesystem::create_directory(path);
+        rig.p().Textboxholder.Text1.SetText(listing);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        if (c.sizeLimit) small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        SavePulses(rig.p());
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        if (c.sizeLimit) EXPECT_EQ(ReadFile(path), "an older listing\r\n");
+        else EXPECT_TRUE(std::filesystem::is_directory(path));
+        ASSERT_EQ(rig.platform().messages.size(), 1u);
+        EXPECT_EQ(rig.platform().messages[0].text.rfind("Pulse listing not saved: ", 0), 0u) << rig.platform().messages[0].text;
+        EXPECT_EQ(rig.p().DataFileName, path);
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(rig.t.folder.Path())) files += e.path().filename().string()[0] == '.';
+        EXPECT_EQ(files, 0) << "a temporary file is left";
+    }
 }
 
 }  // namespace

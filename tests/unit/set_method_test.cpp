@@ -143,6 +143,22 @@ TEST_F(SetMethod, DoneSetsTheMethodOnTheRecordedRows)
     EXPECT_EQ(p().StartChange, "12345678");
 }
 
+// Set by hand, with no detection before it to find the cover.
+TEST_F(SetMethod, AMinorMethodOnSevenBellsHasTheSeventhCovering)
+{
+    const test::TouchPlan plan{"Plain Bob Minor", 7, "ppppp"};
+    RingTouch(plan);
+    mnuSetMethod_Click(p());
+    ChooseStage("6");
+    Type("pla");
+    Pick(0);
+    d().txtStartRow.SetText("5");
+    d().cmdDoneMethodChoose.Press();
+    ASSERT_TRUE(p().MethodKnown);
+    const std::vector<std::string> rows = test::TouchRows(plan);
+    for (size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(MethodRow(static_cast<long>(r + 1)), rows[r]) << "row " << r + 1;
+}
+
 TEST_F(SetMethod, DoneRefusals)
 {
     RingTouch({"Plain Bob Major", 8, "ppppppp"});

@@ -147,6 +147,32 @@ TEST(Startup, SettingsInForceAreTheDialogsWhateverStartUpMeets)
     }
 }
 
+// The Hawkear filter chosen after start-up met a damaged settings file fits
+// as it does after a sound start.
+TEST(Startup, TheHawkearFilterFitsAfterADamagedSettingsFile)
+{
+    std::vector<FittedPosition> fits[2];
+    for (int damaged = 0; damaged < 2; ++damaged) {
+        TestProgram t;
+        Program& p = t.p();
+        if (damaged) WriteBytes(p.paths.SettingsFile(), {'C', 'O', 'M', '1', ' ', '0', '.', '4'});
+        Load(t, "");
+        if (damaged) {
+            ASSERT_EQ(t.platform.messages.size(), 1u);
+            EXPECT_EQ(t.platform.messages[0].text.rfind("Error on loading: ", 0), 0u);
+        }
+        p.SettingsDialog.optKF.SetValue(true);
+        p.DataFileName = std::string(TANVO_EXAMPLES) + "/example.tnv";
+        p.CommandLineOpen = true;
+        mnuOpenT_Click(p);
+        ASSERT_GT(p.NoOfRows, 200);
+        for (long r = 1; r <= p.NoOfRows; ++r)
+            for (int q = 1; q <= p.NoOfBells; ++q) fits[damaged].push_back(p.FittedPositions(r, q));
+    }
+    ASSERT_EQ(fits[1].size(), fits[0].size());
+    for (size_t i = 0; i < fits[0].size(); ++i) ASSERT_EQ(fits[1][i], fits[0][i]) << "blow " << i;
+}
+
 TEST(Startup, UnloadClosesThePortAndEnds)
 {
     TestProgram t;

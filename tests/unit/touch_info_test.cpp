@@ -12,6 +12,7 @@
 #include "methods/methods.h"
 #include "program/program.h"
 #include "tnv_test_util.h"
+#include "touch/calls.h"
 #include "touch/touch_files.h"
 
 namespace tanvo {
@@ -86,6 +87,46 @@ TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
     // And so the diagram is the one drawn when the touch was worked out.
     for (long r = 1; r <= p.NoOfRows; ++r)
         for (int place = 1; place <= 8; ++place) ASSERT_EQ(q.FittedPositions(r, place), p.FittedPositions(r, place)) << r;
+}
+
+// A Minor method rung on 7 bells: every change generated holds the covering
+// 7th's place, before the save and after reopening alike.
+TEST(TouchInfo, AReopenedTouchWithACoverBellTakesACallByHandAsBefore)
+{
+    test::TestProgram first;
+    test::WriteTestLibrary(first.folder.File("CCCBR_lib"));
+    const test::CalledTouch touch = test::CalledTouch(7).Rounds(4).Ring("Plain Bob Minor", "ppppp", kMinorCalls).Rounds(6);
+    test::OpenTouch(first, 7, test::Strike(touch.Rows()));
+    first.platform.msgAnswers = {forms::MsgResult::No};
+    Program& p = first.p();
+    mnuDetectMethod_Click(p);
+    ASSERT_TRUE(p.HaveTouchInfo);
+    ASSERT_EQ(p.SetMethodDialog.cmbNoOfChBells.Text(), "6");
+    first.platform.fileAnswers.push_back(first.folder.File("saved.tnv"));
+    mnuSave_Click(p);
+
+    test::TestProgram again;
+    test::DefaultFitSettings(again.p());
+    std::filesystem::copy(first.folder.File("saved.tnv"), again.folder.File("saved.tnv"));
+    std::filesystem::copy(first.folder.File("saved.tvt"), again.folder.File("saved.tvt"));
+    OpenData(again, again.folder.File("saved.tnv"), forms::MsgResult::Yes);
+    Program& q = again.p();
+    ASSERT_TRUE(q.MethodKnown);
+    EXPECT_EQ(q.CallDialog.cmbBob.Items(), p.CallDialog.cmbBob.Items());
+
+    // A bob at the second lead end, chosen from the call dialog's list.
+    const test::CalledTouch bobbed = test::CalledTouch(7).Rounds(4).Ring("Plain Bob Minor", "pbppp", kMinorCalls);
+    for (Program* r : {&p, &q}) {
+        ASSERT_FALSE(r->CallDialog.cmbBob.Items().empty());
+        const std::string bob = r->CallDialog.cmbBob.Items()[0];
+        r->CallDialog.cmbBob.SetText(bob);
+        ImplementCall(*r, bob, "", 28);
+    }
+    EXPECT_EQ(q.PNList(27), "147B");
+    for (long r = 1; r <= 51; ++r) {
+        ASSERT_EQ(MethodRow(q, r), MethodRow(p, r)) << "row " << r;
+        ASSERT_EQ(MethodRow(q, r), bobbed.Rows()[static_cast<size_t>(r - 1)]) << "row " << r;
+    }
 }
 
 struct TouchInfoFile : ::testing::Test {
