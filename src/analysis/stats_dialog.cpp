@@ -9,6 +9,7 @@ StatsDialogForm::StatsDialogForm(forms::Platform& platform) : forms::Form(platfo
 {
     Move(0, 0, 5100, 1680);
     SetBorder(forms::BorderStyle::FixedDialog);
+    SetControlBox(false);
     SetMaxButton(false);
     SetMinButton(false);
     SetShowInTaskbar(false);

@@ -11,6 +11,23 @@
 
 namespace tanvo {
 
+// The fit leaves a row it did not reach (the Hawkear filter stops at a pull
+// it cannot fit) with every position at {0, 0}.
+bool RowFitted(const Program& p, int row)
+{
+    for (int q = 1; q <= p.NoOfBells; ++q) {
+        const FittedPosition& f = p.FittedPositions(row, q);
+        if (f.actual != 0 || f.ideal != 0) return true;
+    }
+    return false;
+}
+
+double StruckX(const Program& p, int row, int place)
+{
+    if (RowFitted(p, row)) return p.FittedPositions(row, place).actual;
+    return kLeftMargin + static_cast<double>(p.RingingData(row, place).time) - p.RingingData(row, 1).time;
+}
+
 namespace {
 
 using forms::RGB;
@@ -49,25 +66,6 @@ struct BellPoint {
     int16_t struck = 0;
     int16_t fitted = 0;
 };
-
-// A row the fit did not reach (the Hawkear filter stops at a pull it cannot
-// fit) keeps its positions at {0, 0}: it has nothing to draw through.
-bool RowFitted(const Program& p, int row)
-{
-    for (int q = 1; q <= p.NoOfBells; ++q) {
-        const FittedPosition& f = p.FittedPositions(row, q);
-        if (f.actual != 0 || f.ideal != 0) return true;
-    }
-    return false;
-}
-
-// Where a blow is printed as struck: its fitted table's x, or in a row
-// without a fit its distance from the row's first blow, from the margin.
-double StruckX(const Program& p, int row, int place)
-{
-    if (RowFitted(p, row)) return p.FittedPositions(row, place).actual;
-    return kLeftMargin + static_cast<double>(p.RingingData(row, place).time) - p.RingingData(row, 1).time;
-}
 
 BellPoint FindBell(const Program& p, int row, char symbol, uint8_t halfChar)
 {

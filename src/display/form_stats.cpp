@@ -6,6 +6,7 @@ FormStatsForm::FormStatsForm(forms::Platform& platform) : forms::Form(platform, 
 {
     Move(11340, 7395, 3750, 3480);
     SetBorder(forms::BorderStyle::FixedSingle);
+    SetControlBox(false);
     SetMaxButton(false);
     SetMinButton(false);
     SetShowInTaskbar(false);

@@ -47,6 +47,10 @@ public:
 
     BorderStyle Border() const { return border_; }
     void SetBorder(BorderStyle b) { border_ = b; }
+    // Without a control box the title bar has no close, minimise or
+    // maximise button and no window menu.
+    bool ControlBox() const { return controlBox_; }
+    void SetControlBox(bool b) { controlBox_ = b; }
     bool MaxButton() const { return maxButton_; }
     void SetMaxButton(bool b) { maxButton_ = b; }
     bool MinButton() const { return minButton_; }
@@ -88,7 +92,7 @@ private:
     std::string name_, caption_;
     int left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
     BorderStyle border_ = BorderStyle::Sizable;
-    bool maxButton_ = true, minButton_ = true, showInTaskbar_ = true, keyPreview_ = false;
+    bool controlBox_ = true, maxButton_ = true, minButton_ = true, showInTaskbar_ = true, keyPreview_ = false;
     StartPosition start_ = StartPosition::Manual;
     bool visible_ = false, modal_ = false;
     std::vector<MenuItem*> menuBar_;

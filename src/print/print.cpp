@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "data/ringing_data.h"
+#include "display/blue_lines.h"
 #include "display/stats_graphics.h"
 #include "forms/printer.h"
 #include "program/program.h"
@@ -224,16 +225,19 @@ void PrintPage(Program& p, int16_t firstRow, int16_t lastRow)
         const std::string c = BellChar(p, b);
         const forms::Color colour = c == "1" ? kRed : kBlue;
         const int w = RoundToInt(pr.TextWidth(c)) / 2;
+        // A row without a fit has no line into or out of it and no shading.
         int d = 1;
         for (int r = firstRow; r <= lastRow - 1; ++r, ++d) {
-            if (const int q = PlaceOf(p, r, c)) {
+            const bool here = RowFitted(p, r), next = RowFitted(p, r + 1);
+            if (const int q = here ? PlaceOf(p, r, c) : 0) {
                 xs = p.FittedPositions(r, q).actual + w;
                 xf = p.FittedPositions(r, q).ideal + w;
             }
-            if (const int q = PlaceOf(p, r + 1, c)) xn = p.FittedPositions(r + 1, q).actual + w;
-            pr.Line(xs, t + d * h - h2, xn, t + (d + 1) * h - h2, colour);
-            shade(xs, xf, d);
+            if (const int q = next ? PlaceOf(p, r + 1, c) : 0) xn = p.FittedPositions(r + 1, q).actual + w;
+            if (here && next) pr.Line(xs, t + d * h - h2, xn, t + (d + 1) * h - h2, colour);
+            if (here) shade(xs, xf, d);
         }
+        if (!RowFitted(p, lastRow)) continue;
         if (const int q = PlaceOf(p, lastRow, c)) {
             xs = p.FittedPositions(lastRow, q).actual + w;
             xf = p.FittedPositions(lastRow, q).ideal + w;
@@ -245,6 +249,7 @@ void PrintPage(Program& p, int16_t firstRow, int16_t lastRow)
     const bool fitted = p.PrintDialog.chkPrintShb.Ticked();
     int d = 1;
     for (int r = firstRow; r <= lastRow; ++r, ++d) {
+        const bool rowFitted = RowFitted(p, r);
         pr.SetCurrentX(0);
         pr.SetFontSize(6);
         const bool handstroke = r % 2 != 0;
@@ -255,7 +260,8 @@ void PrintPage(Program& p, int16_t firstRow, int16_t lastRow)
         if (mark == 'M' || mark == 'B' || mark == 'S' || mark == 'R' || mark == 'L') pr.Print(std::string(1, raw), false);
         if (d > 1 && (mark == 'B' || mark == 'S' || mark == 'L' || mark == 'M')) {
             const int y = t + (d - (mark == 'M' ? 2 : 1)) * h;
-            pr.Line(850, y, p.FittedPositions(r, p.NoOfBells).ideal + pr.TextWidth("W"), y, forms::kBlack);
+            const double right = rowFitted ? p.FittedPositions(r, p.NoOfBells).ideal : StruckX(p, r, p.NoOfBells);
+            pr.Line(850, y, right + pr.TextWidth("W"), y, forms::kBlack);
             if (mark == 'M') pr.SetCurrentY(pr.CurrentY() + h);
         }
         pr.SetFontBold(false);
@@ -263,13 +269,12 @@ void PrintPage(Program& p, int16_t firstRow, int16_t lastRow)
         for (int i = 1; i <= p.NoOfBells; ++i) {
             const BlowRecord& blow = p.RingingData(r, i);
             const std::string symbol = blow.Empty() ? std::string() : std::string(1, blow.bell);
-            const FittedPosition& fp = p.FittedPositions(r, i);
-            if (fitted) {
-                pr.SetCurrentX(fp.ideal);
+            if (fitted && rowFitted) {
+                pr.SetCurrentX(p.FittedPositions(r, i).ideal);
                 pr.SetDrawColor(kGreen);
                 pr.Print(symbol, false);
             }
-            pr.SetCurrentX(fp.actual);
+            pr.SetCurrentX(StruckX(p, r, i));
             pr.SetDrawColor(forms::kBlack);
             pr.Print(symbol, false);
         }

@@ -23,7 +23,24 @@ private slots:
     void keyWhoseDialogIsLeftByAKeyIsHandledOnce();
     void ringDialogNeverTrapsTheUser();
     void printerIsChosenByTheUserAndACancelledFileEndsSilently();
+    void titleBarButtonsAreEachWindowsOwn();
 };
+
+namespace {
+
+// The buttons a window's title bar offers, as "close min max" with those it has.
+QString TitleBarButtons(const QWidget* window)
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    if (!(flags & Qt::CustomizeWindowHint)) return "the window manager's";
+    QStringList buttons;
+    if (flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)) buttons << "close";
+    if (flags & Qt::WindowMinimizeButtonHint) buttons << "min";
+    if (flags & Qt::WindowMaximizeButtonHint) buttons << "max";
+    return buttons.join(' ');
+}
+
+}  // namespace
 
 void QtDialogsTest::keyWhoseDialogIsLeftByAKeyIsHandledOnce_data()
 {
@@ -127,6 +144,41 @@ void QtDialogsTest::printerIsChosenByTheUserAndACancelledFileEndsSilently()
     QCOMPARE(print.shown, 1);
     for (const auto& m : s.messages) QVERIFY2(m.text.rfind("Print", 0) != 0 || m.text.rfind("Please", 0) == 0, m.text.c_str());
     QCOMPARE(s.messages.size(), size_t{1});
+}
+
+// Ctrl+S asks for the rows in a range dialog without a control box; its OK
+// shows the statistics window, which has none either: each is left by its
+// own buttons. The main window and the settings dialog keep theirs.
+void QtDialogsTest::titleBarButtonsAreEachWindowsOwn()
+{
+    Example s;
+    Program& p = *s.program;
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    QCOMPARE(TitleBarButtons(s.window()), QString("close min"));
+
+    QString rangeButtons;
+    OnShow range("StatsDialog", [&](QWidget* dialog) {
+        rangeButtons = TitleBarButtons(dialog);
+        QTest::keyClick(KeyTarget(dialog), Qt::Key_Return);
+    });
+    QTest::keyClick(KeyTarget(s.window()), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(p.FormStats.Visible());
+    QCOMPARE(range.shown, 1);
+    QCOMPARE(rangeButtons, QString(""));
+    QWidget* stats = s.Window(p.FormStats);
+    QVERIFY(stats && stats->isVisible());
+    QCOMPARE(TitleBarButtons(stats), QString(""));
+    QTest::mouseClick(s.Widget(p.FormStats.cmdOK), Qt::LeftButton);
+    QTRY_VERIFY(!stats->isVisible());
+
+    QString settingsButtons;
+    OnShow settings("SettingsDialog", [&](QWidget* dialog) {
+        settingsButtons = TitleBarButtons(dialog);
+        QTest::mouseClick(s.Widget(p.SettingsDialog.CancelButton), Qt::LeftButton);
+    });
+    s.platform.ActionOf(p.Form1.mnuSettings)->trigger();
+    QCOMPARE(settings.shown, 1);
+    QCOMPARE(settingsButtons, QString("close"));
 }
 
 QTEST_MAIN(QtDialogsTest)

@@ -84,11 +84,14 @@ QStringList TextsCut(::tanvo::platform::QtPlatform& platform, forms::Form& form,
         }
     }
     // A fixed window's title, in a window manager's bold title font, beside
-    // its buttons.
+    // the buttons its title bar has.
     if (form.Border() != forms::BorderStyle::Sizable) {
         QFont title = QApplication::font();
         title.setBold(true);
-        CheckLine(window->windowTitle(), title, window->width() - 32 - 32, QString::fromStdString(form.Name()) + " title", cut);
+        int buttons = 0;
+        for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            if (window->windowFlags() & hint) ++buttons;
+        CheckLine(window->windowTitle(), title, window->width() - 32 * buttons - 32, QString::fromStdString(form.Name()) + " title", cut);
     }
     if (const QString folder = qEnvironmentVariable("TANVO_SCREENSHOTS"); !folder.isEmpty())
         window->grab().save(folder + "/" + picture + ".png");

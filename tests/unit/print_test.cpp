@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/hawkear.h"
 #include "core/text.h"
 #include "fake/test_program.h"
+#include "fit_fixture.h"
 #include "print/print.h"
 #include "program/program.h"
 #include "touch_fixture.h"
@@ -316,6 +318,65 @@ TEST(PrintedReport, FittedSymbolsInGreenWhenAskedFor)
         }
         EXPECT_EQ(green, fitted ? 2 : 0);
         EXPECT_EQ(black, 2);
+    }
+}
+
+// Rows the Hawkear filter leaves unfitted: 5 bells (only the first pull is
+// laid out), and 4 bells with an odd last row. A call marked in such a row
+// rules it too.
+TEST(PrintedReport, RowsWithoutAFitShowNoFittedSymbols)
+{
+    struct Case {
+        int bells, rows, firstUnfitted;
+    };
+    for (const Case& c : {Case{5, 6, 3}, Case{4, 7, 7}}) {
+        SCOPED_TRACE(std::to_string(c.bells) + " bells");
+        Report r(0);
+        Program& p = r.p();
+        FillHawkearGains(p);
+        test::LoadEven(p, c.bells, c.rows, 150, 300);
+        PrepSFAnalyse(p);
+        r.t.platform.messages.clear();  // 5 bells: the filter says it cannot fit them
+        p.PNList(c.firstUnfitted - 1) = "14B";
+        p.PrintDialog.chkPrintShb.SetTicked(true);
+        p.Form1.chkShading.SetTicked(true);
+        r.Print(1, static_cast<int16_t>(c.rows));
+        ASSERT_TRUE(r.t.platform.messages.empty()) << r.t.platform.MessageTexts().front();
+        ASSERT_EQ(r.sheets().size(), 1u);
+        const std::vector<DrawOp>& page = r.sheets()[0];
+
+        std::vector<double> rowTops;
+        for (const DrawOp* op : OpsOf(page, DrawOp::Kind::Text))
+            if (op->font.size == 6 && op->text.size() > 1 && op->text.front() == ' ') rowTops.push_back(op->y1);
+        ASSERT_EQ(static_cast<int>(rowTops.size()), c.rows);
+        const double unfittedTop = rowTops[c.firstUnfitted - 1];
+
+        int lines = 0, rules = 0;
+        for (const DrawOp* op : OpsOf(page, DrawOp::Kind::Line)) {
+            if (op->color == forms::kBlack && op->y1 == op->y2) {
+                ++rules;
+                EXPECT_GT(op->x2, kLeftMargin) << "the rule runs back over the row numbers";
+                continue;
+            }
+            ++lines;
+            EXPECT_LT(op->y2, unfittedTop) << "a line runs into a row without a fit";
+        }
+        EXPECT_EQ(rules, 1);
+        EXPECT_EQ(lines, c.bells * (c.firstUnfitted - 2));
+        for (const DrawOp* op : OpsOf(page, DrawOp::Kind::FilledBox)) EXPECT_LT(op->y1, unfittedTop);
+
+        int struck = 0;
+        for (const DrawOp* op : OpsOf(page, DrawOp::Kind::Text)) {
+            if (op->font.size != 9.5 || op->y1 < unfittedTop) continue;
+            EXPECT_NE(op->color, kGreen) << "fitted symbol " << op->text << " at y " << op->y1;
+            // Struck symbols keep clear of the row numbers, spaced as struck.
+            EXPECT_GE(op->x1, kLeftMargin) << op->text;
+            if (op->text == "2") {
+                EXPECT_EQ(op->x1, kLeftMargin + 150);
+            }
+            ++struck;
+        }
+        EXPECT_EQ(struck, (c.rows - c.firstUnfitted + 1) * c.bells);
     }
 }
 

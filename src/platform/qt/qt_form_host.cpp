@@ -91,7 +91,9 @@ Qt::WindowFlags FlagsFor(const forms::Form& form, bool isMain)
 {
     Qt::WindowFlags flags = (isMain || form.ShowInTaskbar()) ? Qt::Window : Qt::Dialog;
     if (form.Border() == forms::BorderStyle::FixedToolWindow) flags = Qt::Tool;
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (!form.ControlBox()) return flags;
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     const bool dialogBorder = form.Border() == forms::BorderStyle::FixedDialog || form.Border() == forms::BorderStyle::FixedToolWindow;
     if (form.MinButton() && !dialogBorder) flags |= Qt::WindowMinimizeButtonHint;
     if (form.MaxButton() && !dialogBorder) flags |= Qt::WindowMaximizeButtonHint;
