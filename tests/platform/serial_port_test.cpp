@@ -252,6 +252,10 @@ class SerialPortOpenFailureTest : public ::testing::TestWithParam<OpenFailure> {
 TEST_P(SerialPortOpenFailureTest, RaisesWithTheDeviceInTheDescription)
 {
     const OpenFailure& c = GetParam();
+    // A machine that has the "missing" device keeps it: it is not opened.
+    std::error_code ec;
+    if (std::string(c.reason) == "No such file or directory" && std::filesystem::exists(c.device, ec))
+        GTEST_SKIP() << c.device << " exists here";
     auto port = platform::MakeSerialPort();
     port->SetPortName(c.portText);
     try {

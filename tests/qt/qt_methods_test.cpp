@@ -15,7 +15,7 @@
 #include "app/startup.h"
 #include "app/wiring.h"
 #include "methods/library_builder.h"
-#include "platform/qt/qt_platform.h"
+#include "portless_platform.h"
 #include "program/program.h"
 
 using namespace tanvo;
@@ -24,7 +24,8 @@ using namespace tanvo::platform;
 namespace {
 
 // The program started on the Qt platform in a fresh program folder that
-// holds a method library with the methods drawn here.
+// holds a method library with the methods drawn here; the first start's
+// port search finds none of the machine's ports.
 struct Started {
     Started()
     {
@@ -56,7 +57,7 @@ struct Started {
     }
 
     QTemporaryDir dir;
-    QtPlatform platform;
+    PortlessQtPlatform platform;
     std::unique_ptr<Program> program;
     std::vector<std::string> messages;
 };

@@ -128,6 +128,11 @@ void QtStartupTest::startupBuildsTheMainWindow()
     QCOMPARE(lines.first(), QString("Mouse clicks -"));
     QCOMPARE(lines[7], QString());
     QCOMPARE(lines.last(), QString("Ctrl-M: find Method"));
+
+    // A first start that meets no serial port (the harness shows it none of
+    // the machine's): the search says so and opens nothing.
+    QVERIFY(s.Shown("No COM ports found.", "Tanvo4_6"));
+    QVERIFY(!p.MSComm1->IsOpen());
 }
 
 void QtStartupTest::menuBarMatchesTheDesign()

@@ -32,10 +32,7 @@ const test::CalledTouch kTouch = test::CalledTouch(6).Rounds(4).Ring("Plain Bob 
 struct Tower : Started {
     Tower()
         : Started([](const QString& folder) {
-              QFile settings(folder + "/Tanvo.ini");
-              if (settings.open(QIODevice::WriteOnly))
-                  settings.write("COM99 0.4 0.1 50 2 10 AB HIDEGRAPHICS NORM QUIET IMMED NON OTHER "
-                                 "346 346 391 346 346 346 346 346 346 346 346 346 \r\n");
+              WriteUsualSettings(folder);
               test::WriteTestLibrary(folder.toStdString() + "/CCCBR_lib");
               const std::string path = folder.toStdString() + "/touch.tnv";
               const std::vector<uint8_t> bytes = tanvo_tools::EncodeTnv(6, test::Strike(kTouch.Rows()));

@@ -15,13 +15,15 @@
 
 #include "app/startup.h"
 #include "app/wiring.h"
-#include "platform/qt/qt_platform.h"
+#include "portless_platform.h"
 #include "program/program.h"
 
 namespace tanvo {
 
 // A program started on the Qt platform in a fresh program folder, with the
-// message boxes and file dialogs answered and recorded.
+// message boxes and file dialogs answered and recorded. The machine's serial
+// ports are out of its sight: without a settings file, the first start's
+// port search finds none.
 struct Started {
     // prepare puts files into the program folder and gives the command line.
     explicit Started(const std::function<std::string(const QString& folder)>& prepare = {})
@@ -51,12 +53,21 @@ struct Started {
     }
 
     QTemporaryDir dir;
-    ::tanvo::platform::QtPlatform platform;
+    PortlessQtPlatform platform;
     std::unique_ptr<Program> program;
     std::vector<forms::MsgBoxRequest> messages;
     std::vector<forms::FileDialogRequest> fileRequests;
     int quits = 0;
 };
+
+// The usual settings, naming a port that no machine has.
+inline void WriteUsualSettings(const QString& folder)
+{
+    QFile settings(folder + "/Tanvo.ini");
+    if (!settings.open(QIODevice::WriteOnly)) QFAIL("cannot write the settings file");
+    settings.write(QByteArray(kNoSuchPort) + " 0.4 0.1 50 2 10 AB HIDEGRAPHICS NORM QUIET IMMED NON OTHER "
+                                             "346 346 391 346 346 346 346 346 346 346 346 346 \r\n");
+}
 
 // A ringing-data file: rounds on the bells, rows of them.
 inline void WriteRounds(const QString& path, int bells, int rows)
@@ -109,14 +120,11 @@ private:
 inline QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
 
 // The bundled example, opened at start-up with the usual settings and no
-// serial port (none is searched for: other programs may hold the machine's).
+// serial port.
 struct Example : Started {
     Example()
         : Started([](const QString& folder) {
-              QFile settings(folder + "/Tanvo.ini");
-              if (settings.open(QIODevice::WriteOnly))
-                  settings.write("COM99 0.4 0.1 50 2 10 AB HIDEGRAPHICS NORM QUIET IMMED NON OTHER "
-                                 "346 346 391 346 346 346 346 346 346 346 346 346 \r\n");
+              WriteUsualSettings(folder);
               QFile::copy(QString(TANVO_EXAMPLES) + "/example.tnv", folder + "/example.tnv");
               return (folder + "/example.tnv").toStdString();
           })
