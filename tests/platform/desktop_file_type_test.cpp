@@ -20,7 +20,7 @@ std::string ReadText(const std::string& path)
 
 forms::FileTypeRegistration Tnv()
 {
-    return {".tnv", "application/x-tanvo", "Tanvo data file", "/home/ringer/Tanvo/tanvo.ico", "Tanvo4_6"};
+    return {".tnv", "application/x-tanvo", "Tanvo data file", "/home/ringer/Tanvo/tanvo.ico", "Tanvo4_6", ""};
 }
 
 struct Recorder {

@@ -42,7 +42,10 @@ void Put32(std::vector<uint8_t>& b, uint32_t v)
     Put16(b, v & 0xFFFF);
     Put16(b, v >> 16);
 }
-void PutId(std::vector<uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void PutId(std::vector<uint8_t>& b, const char* id)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
+}
 
 struct WavLayout {
     uint16_t tag = 1;  // 1 PCM, 3 float

@@ -243,7 +243,9 @@ TEST_F(Calls, RefusedAndFailedCalls)
         EXPECT_EQ(fresh.Refitted(), c.refitted);
         EXPECT_EQ(q.CallDialog.cmbBob.Text().empty(), c.refitted);
         EXPECT_EQ(q.StatsStartRow, c.refitted ? 1 : 9);
-        if (c.refitted) EXPECT_EQ(fresh.MethodRow(20), row20);
+        if (c.refitted) {
+            EXPECT_EQ(fresh.MethodRow(20), row20);
+        }
     }
 }
 

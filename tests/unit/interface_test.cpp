@@ -63,7 +63,9 @@ TEST_P(CheckInterfaceBoxTest, PassesOrFailsAsTheInterfaceAnswers)
     } else {
         EXPECT_TRUE(rig.platform().messages.empty());
         EXPECT_TRUE(p.Recording);
-        if (c.portOpen) EXPECT_TRUE(rig.port->input.empty());
+        if (c.portOpen) {
+            EXPECT_TRUE(rig.port->input.empty());
+        }
     }
 }
 

@@ -91,7 +91,9 @@ TEST(WaitSensorOwnBox, MessagesArriveInPieces)
         rig.port->At(t0 + 40, {stream.begin() + first, stream.end()});
         EXPECT_EQ(WaitSensor(rig.p()), 2);
         EXPECT_EQ(rig.p().BlowTime, 0x010203);
-        if (first < 4) EXPECT_GE(rig.Now(), t0 + 40);
+        if (first < 4) {
+            EXPECT_GE(rig.Now(), t0 + 40);
+        }
         EXPECT_EQ(WaitSensor(rig.p()), 4);
         EXPECT_EQ(rig.p().BlowTime, 0x010300);
     }

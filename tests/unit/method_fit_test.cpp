@@ -51,7 +51,9 @@ TEST_F(MethodSet, ARowWithBellsOutOfPlaceIsJudgedAgainstTheMethod)
 {
     ASSERT_TRUE(OffMethod(10));
     for (long r = 2; r <= p().NoOfRows; ++r) {
-        if (r != 10) ASSERT_FALSE(OffMethod(r)) << r;
+        if (r != 10) {
+            ASSERT_FALSE(OffMethod(r)) << r;
+        }
     }
     for (int place = 1; place <= 6; ++place) {
         SCOPED_TRACE(place);

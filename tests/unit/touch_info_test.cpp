@@ -181,7 +181,9 @@ TEST_F(TouchInfoFile, FieldsAndFlagsAreReadBack)
         EXPECT_EQ(q.SetMethodDialog.ChkStartRounds.Ticked(), c.fromRounds);
         if (!c.diagrams) {
             EXPECT_EQ(q.SetMethodDialog.TxtStartChange.Visible(), !c.fromRounds);
-            if (!c.fromRounds) EXPECT_EQ(q.SetMethodDialog.TxtStartChange.Text(), "214365");
+            if (!c.fromRounds) {
+                EXPECT_EQ(q.SetMethodDialog.TxtStartChange.Text(), "214365");
+            }
         }
         for (const auto& [row, bells] : c.methodRows) EXPECT_EQ(MethodRow(q, row), bells) << "row " << row;
     }
