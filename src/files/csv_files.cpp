@@ -84,36 +84,24 @@ void Export(Program& p, bool rowByRow)
                      "Save as CSV") != forms::MsgResult::OK)
             return;
         p.DataFileName = core::ReplaceLast(p.DataFileName, 3, "csv");
-        const std::string path = p.DataFileName;
-        std::string out;
-        if (!rowByRow) out = std::string(kHeading) + "\r\n";
-        try {
-            const int32_t t0 = p.RingingData(1, 1).time;
-            // Every row that holds a blow, row 1 always.
-            const int last = std::max(1, LastRowWithABlow(p.RingingData, p.NoOfBells));
-            for (int r = 1; r <= last; ++r) {
-                for (int q = 1; q <= p.NoOfBells; ++q) {
-                    BlowRecord& b = p.RingingData(r, q);
-                    // Bell 10 is "0" in these files; the table follows them.
-                    if (b.bell == 'O' || b.bell == 'o') b.bell = '0';
-                    const std::string time = Num(core::Sub<int32_t>(b.time, t0));
-                    if (rowByRow) {
-                        out += b.bell;
-                        out += ",";
-                        out += time;
-                        if (q < p.NoOfBells) out += ",";
-                    } else {
-                        out += Num(BellNumber(b.bell)) + "," + time + "\r\n";
-                    }
+        const std::string heading = rowByRow ? std::string() : std::string(kHeading) + "\r\n";
+        ExportRows(p, p.DataFileName, heading, [&](std::string& out, int r, int32_t t0) {
+            for (int q = 1; q <= p.NoOfBells; ++q) {
+                BlowRecord& b = p.RingingData(r, q);
+                // Bell 10 is "0" in these files; the table follows them.
+                if (b.bell == 'O' || b.bell == 'o') b.bell = '0';
+                const std::string time = Num(core::Sub<int32_t>(b.time, t0));
+                if (rowByRow) {
+                    out += b.bell;
+                    out += ",";
+                    out += time;
+                    if (q < p.NoOfBells) out += ",";
+                } else {
+                    out += Num(BellNumber(b.bell)) + "," + time + "\r\n";
                 }
-                if (rowByRow) out += "\r\n";
             }
-        } catch (...) {
-            // The lines before the error are kept, as a file written line by line would keep them.
-            WriteFileReplacing(path, std::vector<uint8_t>(out.begin(), out.end()));
-            throw;
-        }
-        WriteFileReplacing(path, std::vector<uint8_t>(out.begin(), out.end()));
+            if (rowByRow) out += "\r\n";
+        });
     } catch (const std::exception& e) {
         p.MsgBox("Error number: " + core::Str(core::ErrorNumberOf(e)) + " " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
     }

@@ -187,33 +187,21 @@ void mnuExpLowndes_Click(Program& p)
                      forms::MsgButtons::OKCancel, "Save as Lowndes") != forms::MsgResult::OK)
             return;
         p.DataFileName = core::ReplaceLast(p.DataFileName, 3, "txt");
-        const std::string path = p.DataFileName;
-        std::string out;
-        try {
-            const int32_t t0 = p.RingingData(1, 1).time;
-            // Every row that holds a blow, row 1 always.
-            const int last = std::max(1, LastRowWithABlow(p.RingingData, p.NoOfBells));
-            for (int r = 1; r <= last; ++r) {
-                const char stroke = r % 2 == 1 ? 'H' : 'B';
-                for (int q = 1; q <= p.NoOfBells; ++q) {
-                    const BlowRecord& b = p.RingingData(r, q);
-                    // A blow before the first one has no place in the format.
-                    const int32_t v = core::Sub<int32_t>(b.time, t0) % 65536;
-                    std::string line{stroke, ' ', b.bell};
-                    line += " 0X";
-                    line += HexDigit(core::Checked<uint8_t>(v / 4096));
-                    line += HexDigit(core::Checked<uint8_t>(v % 4096 / 256));
-                    line += HexDigit(core::Checked<uint8_t>(v % 256 / 16));
-                    line += HexDigit(core::Checked<uint8_t>(v % 16));
-                    out += line + "\r\n";
-                }
+        ExportRows(p, p.DataFileName, "", [&](std::string& out, int r, int32_t t0) {
+            const char stroke = r % 2 == 1 ? 'H' : 'B';
+            for (int q = 1; q <= p.NoOfBells; ++q) {
+                const BlowRecord& b = p.RingingData(r, q);
+                // A blow before the first one has no place in the format.
+                const int32_t v = core::Sub<int32_t>(b.time, t0) % 65536;
+                std::string line{stroke, ' ', b.bell};
+                line += " 0X";
+                line += HexDigit(core::Checked<uint8_t>(v / 4096));
+                line += HexDigit(core::Checked<uint8_t>(v % 4096 / 256));
+                line += HexDigit(core::Checked<uint8_t>(v % 256 / 16));
+                line += HexDigit(core::Checked<uint8_t>(v % 16));
+                out += line + "\r\n";
             }
-        } catch (...) {
-            // The lines before the error are kept, as a file written line by line would keep them.
-            WriteFileReplacing(path, std::vector<uint8_t>(out.begin(), out.end()));
-            throw;
-        }
-        WriteFileReplacing(path, std::vector<uint8_t>(out.begin(), out.end()));
+        });
     } catch (const std::exception& e) {
         p.MsgBox("Error number: " + core::Str(core::ErrorNumberOf(e)) + " " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
     }

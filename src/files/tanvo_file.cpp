@@ -1,5 +1,6 @@
 #include "files/tanvo_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -445,6 +446,20 @@ void mnuExpCorr_Click(Program& p)
         if (number == core::errCancel) return;
         p.MsgBox("Error number: " + core::Str(number) + " " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
     }
+}
+
+void ExportRows(Program& p, const std::string& path, std::string text,
+                const std::function<void(std::string& text, int row, int32_t firstTime)>& addRow)
+{
+    try {
+        const int32_t t0 = p.RingingData(1, 1).time;
+        const int last = std::max(1, LastRowWithABlow(p.RingingData, p.NoOfBells));
+        for (int r = 1; r <= last; ++r) addRow(text, r, t0);
+    } catch (...) {
+        WriteFileReplacing(path, std::vector<uint8_t>(text.begin(), text.end()));
+        throw;
+    }
+    WriteFileReplacing(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // header holding the number of bells, then the blows row by row.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,5 +94,12 @@ std::vector<uint8_t> EncodeRecords(int32_t headerTime, const std::vector<BlowRec
 // over it, so that a failed write leaves any old file as it was. Raises the
 // run-time error of the failure.
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+// A text export of RingingData: after `text` (the file's heading) addRow
+// adds each row from 1 to the last that holds a blow (row 1 always), given
+// the time of the first blow. When it stops with an error the text before
+// it is written all the same, as a file written line by line keeps it, and
+// the error goes on to the caller.
+void ExportRows(Program& p, const std::string& path, std::string text,
+                const std::function<void(std::string& text, int row, int32_t firstTime)>& addRow);
 
 }  // namespace tanvo
