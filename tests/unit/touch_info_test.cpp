@@ -38,6 +38,15 @@ void OpenData(test::TestProgram& t, const std::string& path, forms::MsgResult an
     mnuOpenT_Click(t.p());
 }
 
+// The touch saved as saved.tnv copied into another program folder and
+// opened there, answering Yes to the offer of its touch information.
+void Reopen(test::TestProgram& from, test::TestProgram& again)
+{
+    test::DefaultFitSettings(again.p());
+    for (const char* f : {"saved.tnv", "saved.tvt"}) std::filesystem::copy(from.folder.File(f), again.folder.File(f));
+    OpenData(again, again.folder.File("saved.tnv"), forms::MsgResult::Yes);
+}
+
 std::string Text(const std::string& path)
 {
     const std::vector<uint8_t> bytes = test::ReadBytes(path);
@@ -67,10 +76,7 @@ TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
     EXPECT_EQ(line.substr(line.size() - 6), " d p\r\n");
 
     test::TestProgram again;
-    test::DefaultFitSettings(again.p());
-    std::filesystem::copy(first.folder.File("saved.tnv"), again.folder.File("saved.tnv"));
-    std::filesystem::copy(first.folder.File("saved.tvt"), again.folder.File("saved.tvt"));
-    OpenData(again, again.folder.File("saved.tnv"), forms::MsgResult::Yes);
+    Reopen(first, again);
     Program& q = again.p();
     EXPECT_EQ(again.platform.MessageTexts(), (std::vector<std::string>{"330 rows of data read from disk", "OK to load touch information file?"}));
     EXPECT_TRUE(q.MethodKnown);
@@ -106,10 +112,7 @@ TEST(TouchInfo, AReopenedTouchWithACoverBellTakesACallByHandAsBefore)
     mnuSave_Click(p);
 
     test::TestProgram again;
-    test::DefaultFitSettings(again.p());
-    std::filesystem::copy(first.folder.File("saved.tnv"), again.folder.File("saved.tnv"));
-    std::filesystem::copy(first.folder.File("saved.tvt"), again.folder.File("saved.tvt"));
-    OpenData(again, again.folder.File("saved.tnv"), forms::MsgResult::Yes);
+    Reopen(first, again);
     Program& q = again.p();
     ASSERT_TRUE(q.MethodKnown);
     EXPECT_EQ(q.CallDialog.cmbBob.Items(), p.CallDialog.cmbBob.Items());
@@ -142,6 +145,15 @@ struct TouchInfoFile : ::testing::Test {
         test::WriteBytes(data, bytes);
         test::DefaultFitSettings(p());
     }
+    // The ringing opened afresh with this touch-information file beside it,
+    // answering Yes to its offer.
+    void OpenWith(test::TestProgram& fresh, const std::string& touchInfo)
+    {
+        test::DefaultFitSettings(fresh.p());
+        test::WriteBytes(fresh.folder.File("touch.tnv"), test::ReadBytes(data));
+        WriteText(fresh.folder.File("touch.tvt"), touchInfo);
+        OpenData(fresh, fresh.folder.File("touch.tnv"), forms::MsgResult::Yes);
+    }
     // Plain Bob Minor from row 5, as the program writes it, with its fields in place.
     std::string Line(const std::string& list, const std::string& flags = "d p", const std::string& stage = "6",
                      const std::string& start = "123456")
@@ -168,10 +180,7 @@ TEST_F(TouchInfoFile, FieldsAndFlagsAreReadBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TestProgram fresh;
-        test::DefaultFitSettings(fresh.p());
-        test::WriteBytes(fresh.folder.File("touch.tnv"), test::ReadBytes(data));
-        WriteText(fresh.folder.File("touch.tvt"), c.line);
-        OpenData(fresh, fresh.folder.File("touch.tnv"), forms::MsgResult::Yes);
+        OpenWith(fresh, c.line);
         Program& q = fresh.p();
         EXPECT_EQ(fresh.platform.messages.size(), 2u);
         EXPECT_TRUE(q.MethodKnown);
@@ -213,10 +222,7 @@ TEST_F(TouchInfoFile, AFileThatCannotBeReadLeavesTheRingingAndNoMethod)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TestProgram fresh;
-        test::DefaultFitSettings(fresh.p());
-        test::WriteBytes(fresh.folder.File("touch.tnv"), test::ReadBytes(data));
-        WriteText(fresh.folder.File("touch.tvt"), c.text);
-        OpenData(fresh, fresh.folder.File("touch.tnv"), forms::MsgResult::Yes);
+        OpenWith(fresh, c.text);
         Program& q = fresh.p();
         EXPECT_EQ(fresh.platform.MessageTexts(),
                   (std::vector<std::string>{"70 rows of data read from disk", "OK to load touch information file?", c.message}));
