@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +92,56 @@ private:
     std::string dir_, socket_;
     pid_t pid_ = -1;
     bool ready_ = false;
+};
+
+// What reaches a null sink, recorded from its monitor into a file by parec as
+// 16-bit mono samples at 48 kHz; a time limit ends parec should the test die
+// first.
+class MonitorRecording {
+public:
+    MonitorRecording(const PulseServer& pulse, const std::string& sinkName)
+        : path_(pulse.Dir() + "/monitor.raw"),
+          pid_(pulse.Spawn({"timeout", "30", "parec", "-d", sinkName + ".monitor", "--raw", "--format=s16le", "--rate=48000",
+                            "--channels=1", "--latency-msec=10"},
+                           path_))
+    {
+    }
+    ~MonitorRecording() { Stop(); }
+    MonitorRecording(const MonitorRecording&) = delete;
+    MonitorRecording& operator=(const MonitorRecording&) = delete;
+
+    // Whether the monitor records within a few seconds: an idle null sink
+    // only starts to run, in small steps, once something listens to it.
+    bool Started() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (SampleCount() < 2400 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return SampleCount() >= 2400;
+    }
+    size_t SampleCount() const
+    {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path_, ec);
+        return ec ? 0 : static_cast<size_t>(size) / 2;
+    }
+    void Stop()
+    {
+        PulseServer::Stop(pid_);
+        pid_ = -1;
+    }
+    std::vector<int16_t> Samples() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        std::vector<int16_t> samples;
+        int16_t s;
+        while (in.read(reinterpret_cast<char*>(&s), 2)) samples.push_back(s);
+        return samples;
+    }
+
+private:
+    std::string path_;
+    pid_t pid_;
 };
 
 }  // namespace tanvo::test

@@ -66,20 +66,9 @@ TEST(RecordingSound, BlowsReadFromTheSensorsSoundOnTheDevice)
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
 
-    const std::string recording = pulse.Dir() + "/monitor.raw";
-    const pid_t parec = pulse.Spawn({"parec", "-d", "tanvo_bells.monitor", "--raw", "--format=s16le", "--rate=48000",
-                                     "--channels=1", "--latency-msec=10"},
-                                    recording);
-    auto recorded = [&] {
-        std::error_code ec;
-        const auto size = fs::file_size(recording, ec);
-        return ec ? size_t{0} : static_cast<size_t>(size);
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (recorded() < 4800 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (recorded() < 4800) {
-        PulseServer::Stop(parec);
+    MonitorRecording monitor(pulse, "tanvo_bells");
+    if (!monitor.Started()) {
+        monitor.Stop();
         ::unsetenv("PULSE_SERVER");
         GTEST_SKIP() << "the null sink's monitor records nothing here";
     }
@@ -91,7 +80,7 @@ TEST(RecordingSound, BlowsReadFromTheSensorsSoundOnTheDevice)
     try {
         p.ESound1->InitializeSound();
     } catch (const core::RuntimeError& e) {
-        PulseServer::Stop(parec);
+        monitor.Stop();
         ::unsetenv("PULSE_SERVER");
         GTEST_SKIP() << "Qt does not see the PulseAudio server: " << e.Description();
     }
@@ -101,20 +90,17 @@ TEST(RecordingSound, BlowsReadFromTheSensorsSoundOnTheDevice)
     p.Running = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    const size_t before = recorded() / 2;
+    const size_t before = monitor.SampleCount();
     rig.port->MbiBlow(rig.Now() + 5, '1');
     rig.port->MbiBlow(rig.Now() + 10, '8');
     EXPECT_EQ(WaitSensor(p), 1);
     EXPECT_EQ(WaitSensor(p), 8);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    PulseServer::Stop(parec);
+    monitor.Stop();
     p.ESound1.reset();
     ::unsetenv("PULSE_SERVER");
 
-    std::ifstream in(recording, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t s;
-    while (in.read(reinterpret_cast<char*>(&s), 2)) samples.push_back(s);
+    const std::vector<int16_t> samples = monitor.Samples();
     int loud = 0;
     for (size_t i = before; i < samples.size(); ++i)
         if (std::abs(samples[i]) > 2000) ++loud;

@@ -637,20 +637,9 @@ TEST_F(SoundControlTest, PlaysOnARealDeviceWithoutTheEventLoop)
 
     // Record the sink first: an idle null sink only starts to run in small
     // steps once something listens to it.
-    const std::string recording = pulse.Dir() + "/monitor.raw";
-    const pid_t parec = pulse.Spawn({"timeout", "30", "parec", "-d", "tanvo_test.monitor", "--raw", "--format=s16le",
-                                     "--rate=48000", "--channels=1", "--latency-msec=10"},
-                                    recording);
-    auto recorded = [&] {
-        std::error_code ec;
-        const auto size = fs::file_size(recording, ec);
-        return ec ? 0 : static_cast<size_t>(size);
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (recorded() < 4800 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (recorded() < 4800) {
-        PulseServer::Stop(parec);
+    MonitorRecording monitor(pulse, "tanvo_test");
+    if (!monitor.Started()) {
+        monitor.Stop();
         GTEST_SKIP() << "the null sink's monitor records nothing here";
     }
 
@@ -658,7 +647,7 @@ TEST_F(SoundControlTest, PlaysOnARealDeviceWithoutTheEventLoop)
     try {
         sound->InitializeSound();
     } catch (const core::RuntimeError& e) {
-        PulseServer::Stop(parec);
+        monitor.Stop();
         GTEST_SKIP() << "Qt does not see the PulseAudio server: " << e.Description();
     }
     std::vector<double> tone;
@@ -667,23 +656,16 @@ TEST_F(SoundControlTest, PlaysOnARealDeviceWithoutTheEventLoop)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
     // Busy-wait as the program's playback does: no event loop runs here.
-    const size_t before = recorded() / 2;
+    const size_t before = monitor.SampleCount();
     sound->PlayStaticSound(bell, 0);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
     while (std::chrono::steady_clock::now() < until) {
     }
-    PulseServer::Stop(parec);
+    monitor.Stop();
     sound.reset();
     ::unsetenv("PULSE_SERVER");
 
-    std::ifstream in(recording, std::ios::binary);
-    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int> samples;
-    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
-        int16_t v;
-        std::memcpy(&v, raw.data() + i, 2);
-        samples.push_back(v);
-    }
+    const std::vector<int16_t> samples = monitor.Samples();
     ASSERT_GT(samples.size(), before + 24000) << "the monitor stopped recording";
     int quietPeak = 0, peak = 0;
     size_t loud = 0;
