@@ -36,14 +36,13 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(path, ec);
 }
 
+// The first free automatic-save name of the day; FileSeq one below it, as
+// each save raises it first.
 void FindAutoSaveName(Program& p)
 {
-    const std::string date = DatePart(p);
-    int16_t n = p.FileSeq;
-    auto name = [&](int16_t k) { return p.paths.In("Tanvo_" + date + "_" + std::to_string(k) + ".tnv"); };
-    while (Exists(name(n))) n = core::Add<int16_t>(n, 1);
-    p.DataFileName = name(n);
-    p.FileSeq = static_cast<int16_t>(n - 1);
+    TakeFreeNumber(p, "Tanvo");
+    p.DataFileName = AutoSaveName(p, "Tanvo");
+    p.FileSeq = static_cast<int16_t>(p.FileSeq - 1);
 }
 
 void OpenCommandLine(Program& p, const std::string& commandLine)

@@ -462,18 +462,11 @@ void ExportRows(Program& p, const std::string& path, std::string text,
     WriteFileReplacing(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-namespace {
-
-// Start-up finds the first free number of the day among the "Tanvo" saves
-// only: a number another save has taken since (an earlier session's, one
-// under a method's name) is passed over, never written over, and FileSeq
-// follows so that the saves after come later.
 void TakeFreeNumber(Program& p, const std::string& name)
 {
-    while (FileExists(AutoSaveName(p, name))) p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
+    std::error_code ec;
+    while (std::filesystem::exists(AutoSaveName(p, name), ec)) p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
 }
-
-}  // namespace
 
 void AutoSave(Program& p, const std::string& name)
 {

@@ -36,6 +36,11 @@ void LoadRingingData(Program& p, int rowCount, OpenReader reader = OpenReader::T
 std::string DatePart(Program& p);
 std::string AutoSaveName(Program& p, const std::string& name);
 std::string DingArrayName(Program& p);
+// Raises FileSeq past every number whose automatic save under name is on
+// disk. Start-up looks at the "Tanvo" saves only; the writers pass over a
+// number taken since (an earlier session's, a touch saved under its
+// method's name) rather than write over it, and the saves after come later.
+void TakeFreeNumber(Program& p, const std::string& name);
 
 // The largest ringing-data file: 6,502 rows of twelve (the largest raw blow
 // list too).
