@@ -14,6 +14,7 @@
 #include "files/lowndes_abel.h"
 #include "files/tanvo_file.h"
 #include "harness.h"
+#include "methods/library_builder.h"
 
 namespace {
 
@@ -130,6 +131,19 @@ int main(int argc, char** argv)
         p.SettingsDialog.txtAlpha.SetText("0.25");
         tanvo::cmdSaveSettings_Click(p);
         Put(corpus / "settings" / "hawkear_bold.ini", Read(p.paths.SettingsFile()));
+    }
+    {
+        // Each file of a small Minor library as the builder writes it, behind
+        // the byte that chooses it.
+        tanvo::fuzz::Session s;
+        tanvo::Collection c;
+        c.methods.push_back({"", "Plain Bob Minor", "Plain Bob", "", "-16-16-16,12", "", 6});
+        c.methods.push_back({"", "Cambridge Surprise Minor", "Cambridge Surprise", "", "-36-14-12-36-14-56,12", "", 6});
+        const std::string folder = s.t.folder.File("CCCBR_lib");
+        tanvo::WriteLibrary(tanvo::BuildLibrary(c), folder);
+        const char* const files[] = {"MethodNames6.txt", "CCCBR6.txt", "z6.tvm"};
+        for (int i = 0; i < 3; ++i)
+            Put(corpus / "method_library" / files[i], std::string(1, static_cast<char>(i)) + Read(folder + "/" + files[i]));
     }
     return 0;
 }
