@@ -235,6 +235,10 @@ bool EventRouter::OnKeyPress(QWidget* receiver, QKeyEvent& event)
 
 bool EventRouter::OnShortcutOverride(QWidget* receiver, QKeyEvent& event)
 {
+    // Every key press comes after its shortcut override, so the press last
+    // handled has travelled on: the next, which Qt may make at the same
+    // address, is a new one.
+    handledKey = nullptr;
     if (closing || !FirstDelivery(receiver)) return false;
     FormHost* host = HostOfWindow(receiver->window());
     if (!host || !host->HasShortcut(QKeySequence(event.keyCombination()))) return false;
