@@ -91,12 +91,7 @@ struct Tower {
         }
         return marks;
     }
-    std::string MethodRow(long r)
-    {
-        std::string s;
-        for (int q = 1; q <= p().NoOfBells; ++q) s += p().MethodRows(r, q) ? p().MethodRows(r, q) : '.';
-        return s;
-    }
+    std::string MethodRow(long r) { return test::MethodRow(p(), r); }
 };
 
 TEST(TouchCollection, AWorkedOutTouchSavedAndReplayedOverTheSameRingingGivesTheSameCalls)

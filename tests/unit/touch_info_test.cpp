@@ -21,13 +21,6 @@ namespace {
 const test::CallPlaces kMajorCalls = test::AtLeadEnd({"14"}, {"1234"}, 16);
 const test::CallPlaces kMinorCalls = test::AtLeadEnd({"14"}, {"1234"}, 12);
 
-std::string MethodRow(Program& p, long r)
-{
-    std::string s;
-    for (int q = 1; q <= p.NoOfBells; ++q) s += p.MethodRows(r, q) ? p.MethodRows(r, q) : '.';
-    return s;
-}
-
 // Opens the data file as the user does, answering the offer of the touch
 // information beside it.
 void OpenData(test::TestProgram& t, const std::string& path, forms::MsgResult answer)
@@ -88,7 +81,7 @@ TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
     EXPECT_EQ(q.CallDialog.cmbBob.Items(), p.CallDialog.cmbBob.Items());
     for (long r = 0; r <= p.NoOfRows + 1; ++r) {
         ASSERT_EQ(q.PNList(r), p.PNList(r)) << "row " << r;
-        ASSERT_EQ(MethodRow(q, r), MethodRow(p, r)) << "row " << r;
+        ASSERT_EQ(test::MethodRow(q, r), test::MethodRow(p, r)) << "row " << r;
     }
     // And so the diagram is the one drawn when the touch was worked out.
     for (long r = 1; r <= p.NoOfRows; ++r)
@@ -127,8 +120,8 @@ TEST(TouchInfo, AReopenedTouchWithACoverBellTakesACallByHandAsBefore)
     }
     EXPECT_EQ(q.PNList(27), "147B");
     for (long r = 1; r <= 51; ++r) {
-        ASSERT_EQ(MethodRow(q, r), MethodRow(p, r)) << "row " << r;
-        ASSERT_EQ(MethodRow(q, r), bobbed.Rows()[static_cast<size_t>(r - 1)]) << "row " << r;
+        ASSERT_EQ(test::MethodRow(q, r), test::MethodRow(p, r)) << "row " << r;
+        ASSERT_EQ(test::MethodRow(q, r), bobbed.Rows()[static_cast<size_t>(r - 1)]) << "row " << r;
     }
 }
 
@@ -194,7 +187,7 @@ TEST_F(TouchInfoFile, FieldsAndFlagsAreReadBack)
                 EXPECT_EQ(q.SetMethodDialog.TxtStartChange.Text(), "214365");
             }
         }
-        for (const auto& [row, bells] : c.methodRows) EXPECT_EQ(MethodRow(q, row), bells) << "row " << row;
+        for (const auto& [row, bells] : c.methodRows) EXPECT_EQ(test::MethodRow(q, row), bells) << "row " << row;
     }
 }
 
@@ -232,7 +225,7 @@ TEST_F(TouchInfoFile, AFileThatCannotBeReadLeavesTheRingingAndNoMethod)
         EXPECT_EQ(q.NoOfRows, 70);
         for (long r = 0; r <= 71; ++r) {
             ASSERT_EQ(q.PNList(r), "") << r;
-            ASSERT_EQ(MethodRow(q, r), "......") << r;
+            ASSERT_EQ(test::MethodRow(q, r), "......") << r;
         }
         for (size_t r = 0; r < rows.size(); ++r) {
             std::string struck;
