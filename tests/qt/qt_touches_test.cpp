@@ -35,8 +35,7 @@ struct Tower : Started {
               WriteUsualSettings(folder);
               test::WriteTestLibrary(folder.toStdString() + "/CCCBR_lib");
               const std::string path = folder.toStdString() + "/touch.tnv";
-              const std::vector<uint8_t> bytes = tanvo_tools::EncodeTnv(6, test::Strike(kTouch.Rows()));
-              std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+              test::WriteBytes(path, tanvo_tools::EncodeTnv(6, test::Strike(kTouch.Rows())));
               return path;
           })
     {

@@ -40,14 +40,6 @@ void Reopen(test::TestProgram& from, test::TestProgram& again)
     OpenData(again, again.folder.File("saved.tnv"), forms::MsgResult::Yes);
 }
 
-std::string Text(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = test::ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-void WriteText(const std::string& path, const std::string& text) { test::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end())); }
-
 TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
 {
     test::TestProgram first;
@@ -64,7 +56,7 @@ TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
     mnuSave_Click(p);
     EXPECT_EQ(first.platform.MessageTexts(), std::vector<std::string>{"330 rows of data saved to disk"});
     EXPECT_EQ(p.DataFileName, first.folder.File("saved.tvt"));
-    const std::string line = Text(first.folder.File("saved.tvt"));
+    const std::string line = test::FileText(first.folder.File("saved.tvt"));
     EXPECT_EQ(line.rfind("Plain Bob\t8 5 -\t18\t", 0), 0u) << line;
     EXPECT_EQ(line.substr(line.size() - 6), " d p\r\n");
 
@@ -144,7 +136,7 @@ struct TouchInfoFile : ::testing::Test {
     {
         test::DefaultFitSettings(fresh.p());
         test::WriteBytes(fresh.folder.File("touch.tnv"), test::ReadBytes(data));
-        WriteText(fresh.folder.File("touch.tvt"), touchInfo);
+        test::WriteText(fresh.folder.File("touch.tvt"), touchInfo);
         OpenData(fresh, fresh.folder.File("touch.tnv"), forms::MsgResult::Yes);
     }
     // Plain Bob Minor from row 5, as the program writes it, with its fields in place.
