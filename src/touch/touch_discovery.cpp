@@ -66,6 +66,7 @@ private:
     void Bob(int item, long row);
     void Single(int item, long row);
     void ReadTheChangeRung();
+    void MakeTrial(int k);
     void Trials();
     void ApplyBestTrial();
     Stop ChangeOfMethod();
@@ -189,34 +190,43 @@ void Discovery::ReadTheChangeRung()
     MeasureAndMark();
 }
 
-void Discovery::Trials()
+// Trial k's calls at the lead end: 1 the plain lead, 2 and 7 a bob, 3 and 4
+// a single; 5, 6 and 8 a bob, a single or the plain lead with a fresh start
+// after it.
+void Discovery::MakeTrial(int k)
 {
     const long t = twoChange_ ? 1 : 0;
+    switch (k) {
+    case 1: Plain(g() + t); break;
+    case 2: Bob(0, g() + t); break;
+    case 3: Single(0, g() + t); break;
+    case 4: Single(1, g()); break;
+    case 5: Bob(0, g() + t); GoAgain(g() + t + 1); break;
+    case 6: Single(0, g() + t); GoAgain(g() + t + 1); break;
+    case 7: Bob(1, g()); break;
+    case 8: Plain(g() + t); GoAgain(g() + t + 1); break;
+    default: break;
+    }
+}
+
+void Discovery::Trials()
+{
     const bool stedmanLike = Is(p_.MethodName, "Erin") || Is(p_.MethodName, "Stedman") || Is(p_.MethodName, "Cloisters");
-    auto trial = [&](int k, bool condition, auto make) {
+    auto trial = [&](int k, bool condition) {
         trial_[static_cast<size_t>(k)] = 0;
         if (!failed_ || !condition) return;
-        make();
+        MakeTrial(k);
         const float rms = MeasureLead();
         if (Fits(rms)) Fitted();
         else trial_[static_cast<size_t>(k)] = rms;
     };
-    trial(2, !Item(d_.cmbBob, 0).empty(), [&] { Bob(0, g() + t); });
-    trial(3, !Item(d_.cmbSingle, 0).empty(), [&] { Single(0, g() + t); });
-    trial(4, !Item(d_.cmbSingle, 1).empty(), [&] { Single(1, g()); });
-    trial(5, !stedmanLike && !Item(d_.cmbBob, 0).empty(), [&] {
-        Bob(0, g() + t);
-        GoAgain(g() + t + 1);
-    });
-    trial(6, !stedmanLike && !Item(d_.cmbSingle, 0).empty(), [&] {
-        Single(0, g() + t);
-        GoAgain(g() + t + 1);
-    });
-    trial(7, !Item(d_.cmbBob, 1).empty(), [&] { Bob(1, g()); });
-    trial(8, !stedmanLike, [&] {
-        Plain(g() + t);
-        GoAgain(g() + t + 1);
-    });
+    trial(2, !Item(d_.cmbBob, 0).empty());
+    trial(3, !Item(d_.cmbSingle, 0).empty());
+    trial(4, !Item(d_.cmbSingle, 1).empty());
+    trial(5, !stedmanLike && !Item(d_.cmbBob, 0).empty());
+    trial(6, !stedmanLike && !Item(d_.cmbSingle, 0).empty());
+    trial(7, !Item(d_.cmbBob, 1).empty());
+    trial(8, !stedmanLike);
 }
 
 // None fitted: the trial with the smallest RMS below 800 ms is made again.
@@ -231,20 +241,9 @@ void Discovery::ApplyBestTrial()
             chosen = k;
         }
     }
-    const long t = twoChange_ ? 1 : 0;
-    auto dropStart = [&] { p_.PNList(g()) = core::ReplaceNoCase(p_.PNList(g()), "M", ""); };
-    switch (chosen) {
-    case 1: Plain(g() + t); break;
-    case 2: Bob(0, g() + t); break;
-    case 3: Single(0, g() + t); break;
-    case 4: Single(1, g()); break;
-    case 5: Bob(0, g() + t); GoAgain(g() + t + 1); break;
-    case 6: Single(0, g() + t); GoAgain(g() + t + 1); break;
-    case 7: Bob(1, g()); break;
-    case 8: Plain(g() + t); GoAgain(g() + t + 1); break;
-    default: break;
-    }
-    if ((chosen >= 1 && chosen <= 3 && !twoChange_) || chosen == 4 || chosen == 7) dropStart();
+    MakeTrial(chosen);
+    if ((chosen >= 1 && chosen <= 3 && !twoChange_) || chosen == 4 || chosen == 7)
+        p_.PNList(g()) = core::ReplaceNoCase(p_.PNList(g()), "M", "");
 }
 
 Stop Discovery::ChangeOfMethod()
