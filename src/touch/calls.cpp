@@ -44,10 +44,8 @@ std::string CallMark(const CallDialogForm& d)
 // lead end only where the method has lead ends of its own.
 std::string FreeCallMark(const Program& p)
 {
-    const CallDialogForm& d = p.CallDialog;
-    if (!d.cmbBob.Text().empty()) return "B";
-    if (!d.cmbSingle.Text().empty()) return "S";
-    if (d.cmbNormal.Text().empty()) return "";
+    const std::string mark = CallMark(p.CallDialog);
+    if (mark != "L") return mark;
     const std::string& name = p.MethodName;
     if (!Is(name, "Erin") && !Is(name, "Cloisters") && !Is(name, "Stedman")) return "L";
     if (Is(name, "Stedman") && (p.NoOfBells == 5 || p.NoOfBells == 6)) return "L";
