@@ -52,11 +52,6 @@ std::string FreeCallMark(const Program& p)
     return "";
 }
 
-void EmptyPNListFrom(Program& p, long row)
-{
-    for (long i = row; i <= kMaxFittedRow && !p.PNList(i).empty(); ++i) p.PNList(i).clear();
-}
-
 // The bells came round at the row before firstRow (or at firstRow): rounds
 // from firstRow, or in diagrams mode the ringing ends there; nothing after.
 void ComeRound(Program& p, long firstRow)
@@ -66,7 +61,7 @@ void ComeRound(Program& p, long firstRow)
     else
         FillRounds(p, core::Checked<int16_t>(firstRow), 60);
     ClearRAfrom(p, p.CurrentRow);
-    EmptyPNListFrom(p, p.CurrentRow - 1);
+    ClearPNListFrom(p, p.CurrentRow - 1);
 }
 
 void Apply(Program& p, long row, const std::string& change, const std::string& entry)

@@ -132,7 +132,7 @@ void TakeOver(Program& p, const TouchInfo& t)
     const long first = FirstListRow(p);
     long row = first;
     for (const std::string& e : t.entries) p.PNList(row++) = e;
-    for (long i = row; i <= kMaxFittedRow && !p.PNList(i).empty(); ++i) p.PNList(i).clear();
+    ClearPNListFrom(p, row);
     for (long r = 0; r <= kMaxFittedRow && p.MethodRows(r, 1) != '\0'; ++r)
         for (int q = 1; q <= p.NoOfBells; ++q) p.MethodRows(r, q) = '\0';
 
