@@ -28,9 +28,6 @@ namespace {
 
 bool Is(std::string_view name, std::string_view other) { return core::EqualsNoCase(name, other); }
 
-// A list's item, "" past its end.
-std::string Item(const forms::ComboBox& list, int index) { return index < list.ListCount() ? list.List(index) : std::string(); }
-
 enum class Stop { None, Stopped };
 
 class Discovery {
@@ -160,9 +157,9 @@ void Discovery::Call(forms::ComboBox* list, const std::string& text, long row)
     ImplementCall(p_, text, "", core::Checked<int16_t>(row));
 }
 
-void Discovery::Plain(long row) { Call(&d_.cmbNormal, Item(d_.cmbNormal, 0), row); }
-void Discovery::Bob(int item, long row) { Call(&d_.cmbBob, Item(d_.cmbBob, item), row); }
-void Discovery::Single(int item, long row) { Call(&d_.cmbSingle, Item(d_.cmbSingle, item), row); }
+void Discovery::Plain(long row) { Call(&d_.cmbNormal, CallListItem(d_.cmbNormal, 0), row); }
+void Discovery::Bob(int item, long row) { Call(&d_.cmbBob, CallListItem(d_.cmbBob, item), row); }
+void Discovery::Single(int item, long row) { Call(&d_.cmbSingle, CallListItem(d_.cmbSingle, item), row); }
 
 // The change made at the lead end, as the rows show it: a bob or single of
 // the method is made at once.
@@ -180,8 +177,8 @@ void Discovery::ReadTheChangeRung()
         change = change != "?" && second != "?" ? change + "," + second : "?";
     }
     if (change == "?") return;
-    if (Is(change, Item(d_.cmbBob, 0)) || Is(change, Item(d_.cmbBob, 1))) d_.cmbBob.SetText(change);
-    if (Is(change, Item(d_.cmbSingle, 0)) || Is(change, Item(d_.cmbSingle, 1))) {
+    if (Is(change, CallListItem(d_.cmbBob, 0)) || Is(change, CallListItem(d_.cmbBob, 1))) d_.cmbBob.SetText(change);
+    if (Is(change, CallListItem(d_.cmbSingle, 0)) || Is(change, CallListItem(d_.cmbSingle, 1))) {
         d_.cmbBob.SetText("");
         d_.cmbSingle.SetText(change);
     }
@@ -220,12 +217,12 @@ void Discovery::Trials()
         if (Fits(rms)) Fitted();
         else trial_[static_cast<size_t>(k)] = rms;
     };
-    trial(2, !Item(d_.cmbBob, 0).empty());
-    trial(3, !Item(d_.cmbSingle, 0).empty());
-    trial(4, !Item(d_.cmbSingle, 1).empty());
-    trial(5, !stedmanLike && !Item(d_.cmbBob, 0).empty());
-    trial(6, !stedmanLike && !Item(d_.cmbSingle, 0).empty());
-    trial(7, !Item(d_.cmbBob, 1).empty());
+    trial(2, !CallListItem(d_.cmbBob, 0).empty());
+    trial(3, !CallListItem(d_.cmbSingle, 0).empty());
+    trial(4, !CallListItem(d_.cmbSingle, 1).empty());
+    trial(5, !stedmanLike && !CallListItem(d_.cmbBob, 0).empty());
+    trial(6, !stedmanLike && !CallListItem(d_.cmbSingle, 0).empty());
+    trial(7, !CallListItem(d_.cmbBob, 1).empty());
     trial(8, !stedmanLike);
 }
 
@@ -359,7 +356,7 @@ void Discovery::Run(const std::string& startRow)
     stage_ = core::CByte(core::Val(sm.cmbNoOfChBells.Text()));
     odd_ = stage_ % 2 == 1;
     p_.RedrawAllowed = false;
-    twoChange_ = Item(d_.cmbSingle, 0).find(',') != std::string::npos;
+    twoChange_ = CallListItem(d_.cmbSingle, 0).find(',') != std::string::npos;
     const long start = core::CInt(core::Val(sm.txtStartRow.Text()));
     p_.StatsStartRow = 3;
 
