@@ -160,10 +160,8 @@ void ReportCutTouch(Program& p, int32_t blows, bool kept)
     if (blows == 0) {
         text += "\nNo blow of this touch had come: nothing was recorded.";
     } else {
-        std::error_code ec;
-        const bool saved = std::filesystem::is_regular_file(p.DataFileName, ec);
         text += "\nThe touch so far (" + std::to_string(blows) + " blows) was ";
-        if (saved)
+        if (Saved(p.DataFileName))
             text += std::string(kept ? "kept and " : "") + "saved as " + p.DataFileName;
         else
             text += kept ? "kept, but could not be saved" : "lost: it could not be saved";
