@@ -402,12 +402,7 @@ void mnuRowSort_Click(Program& p)
         // the row after the last are listed too, so that none is dealt over.
         p.DingArray.Clear();
         const int n = p.NoOfBells;
-        int after = std::min<int>(p.NoOfRows + 1, kMaxRingingRow);
-        for (int r = static_cast<int>(std::as_const(p.RingingData).UsedRows()); r > after; --r)
-            if (FilledPlaces(p, r) > 0) {
-                after = r;
-                break;
-            }
+        const int after = std::max(std::min<int>(p.NoOfRows + 1, kMaxRingingRow), LastRowWithABlow(p.RingingData, n));
         std::vector<std::pair<int, int>> from;  // row and place of each entry
         std::vector<BlowRecord> before;         // the rows as they were, to put back
         int32_t k = 0;
