@@ -251,7 +251,6 @@ DealResult DealBlows(Program& p)
             if (p.BellStroke(b) == p.RowParity) {
                 const int place = p.NextPlace(p.RowParity);
                 if (r > kMaxRingingRow) RaiseRowsRunOver(result);
-                result.highestRow = std::max<int>(result.highestRow, r);
                 p.RingingData(r, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
                 p.BellStroke(b) = !p.BellStroke(b);
@@ -265,7 +264,6 @@ DealResult DealBlows(Program& p)
             } else {
                 const int place = p.NextPlace(!p.RowParity);
                 if (r + 1 > kMaxRingingRow) RaiseRowsRunOver(result);
-                result.highestRow = std::max<int>(result.highestRow, r + 1);
                 p.RingingData(r + 1, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
                 p.NextPlace(!p.RowParity) = static_cast<uint8_t>(place + 1);
@@ -403,13 +401,12 @@ void mnuRowSort_Click(Program& p)
         p.DingArray.Clear();
         const int n = p.NoOfBells;
         const int after = std::max(std::min<int>(p.NoOfRows + 1, kMaxRingingRow), LastRowWithABlow(p.RingingData, n));
-        std::vector<std::pair<int, int>> from;  // row and place of each entry
-        std::vector<BlowRecord> before;         // the rows as they were, to put back
+        const core::Table2<BlowRecord> before = p.RingingData;  // the rows as they were, to put back
+        std::vector<std::pair<int, int>> from;                   // row and place of each entry
         int32_t k = 0;
         for (int r = 1; r <= after; ++r)
             for (int q = 1; q <= n; ++q) {
-                const BlowRecord& blow = p.RingingData(r, q);
-                before.push_back(blow);
+                const BlowRecord& blow = before(r, q);
                 if (blow.Empty()) continue;
                 p.DingArray(++k) = blow;
                 from.emplace_back(r, q);
@@ -420,11 +417,7 @@ void mnuRowSort_Click(Program& p)
         p.LowestBell = 1;
         const DealResult result = DealBlows(p);
         if (result.dealt < k) {
-            for (int r = after + 1; r <= result.highestRow; ++r)
-                for (int q = 1; q <= n; ++q) p.RingingData(r, q) = BlowRecord{};
-            size_t i = 0;
-            for (int r = 1; r <= after; ++r)
-                for (int q = 1; q <= n; ++q) p.RingingData(r, q) = before[i++];
+            p.RingingData = before;  // rows the deal wrote past them are empty again too
             p.NoOfRows = rowsBefore;
             const auto [row, place] = from[static_cast<size_t>(result.dealt)];
             p.MsgBox("Row sort error: the blow at row " + std::to_string(row) + ", place " + std::to_string(place) +

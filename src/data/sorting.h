@@ -11,7 +11,6 @@ struct DealResult {
     int32_t dealt = 0;      // entries placed, from entry 1
     int badLeadingRow = 0;  // the row that filled while the row before it was open
     std::string error;      // the description of the error that stopped it
-    int highestRow = 0;     // the last row written
     bool rowsFull = false;  // it stopped at a blow beyond the table's last row
 };
 
