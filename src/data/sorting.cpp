@@ -285,15 +285,16 @@ DealResult DealBlows(Program& p)
     return result;
 }
 
-void RowSort(Program& p)
+void ReportDeal(Program& p, const DealResult& result)
 {
-    const DealResult result = DealBlows(p);
     if (!result.error.empty()) {
         p.MsgBox("Error in RowSort subroutine: " + result.error);
     } else if (result.badLeadingRow != 0 && !p.RecContinuous && !p.RecTouch) {
         p.MsgBox("Too many blows in wrong row\nRow " + core::Str(result.badLeadingRow), forms::MsgButtons::OK, "Bad leading");
     }
 }
+
+void RowSort(Program& p) { ReportDeal(p, DealBlows(p)); }
 
 void DetermineNoOfBells(Program& p)
 {
@@ -425,8 +426,7 @@ void mnuRowSort_Click(Program& p)
                      "), so the rows are left as they were");
             return;
         }
-        if (result.badLeadingRow != 0)
-            p.MsgBox("Too many blows in wrong row\nRow " + core::Str(result.badLeadingRow), forms::MsgButtons::OK, "Bad leading");
+        ReportDeal(p, result);
         FitAndShowSorted(p, "Row-sorted");
     } catch (const std::exception& e) {
         p.MsgBox("Row sort error: " + core::DescriptionOf(e));

@@ -19,7 +19,9 @@ int FilledPlaces(const Program& p, int row);
 
 // Deals the blow list into rows by each bell's strokes, without a message.
 DealResult DealBlows(Program& p);
-// DealBlows with its messages: an error, and bad leading unless recording.
+// A deal's messages: its error, and bad leading unless recording.
+void ReportDeal(Program& p, const DealResult& result);
+// DealBlows with its messages.
 void RowSort(Program& p);
 void DetermineNoOfBells(Program& p);
 void mnuSort_Click(Program& p);

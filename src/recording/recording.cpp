@@ -107,7 +107,7 @@ SortedTouch SortTouch(Program& p)
     // rows mean little: such a touch is sorted as it comes, and not saved.
     const bool counted = p.BlowCount >= 16;
     if (!result.rowsFull && (result.badLeadingRow == 0 || !counted)) {
-        if (!result.error.empty()) p.MsgBox("Error in RowSort subroutine: " + result.error);
+        ReportDeal(p, result);  // silent on bad leading, as this is a recording
         sorted.rows = p.NoOfRows;
         return sorted;
     }
