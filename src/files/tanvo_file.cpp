@@ -417,7 +417,9 @@ void mnuSave_Click(Program& p)
         DrawBlueLines(p);
         if (p.LowndesData) {
             p.LowndesData = false;
-            for (int r = 1; r <= kMaxRingingRow && !p.RingingData(r, 1).Empty(); ++r)
+            // The rows as written: up to the last that holds a blow.
+            const int last = LastRowWithABlow(p.RingingData, p.NoOfBells);
+            for (int r = 1; r <= last; ++r)
                 for (int q = 1; q <= p.NoOfBells; ++q)
                     if (p.RingingData(r, q).bell == 'O' || p.RingingData(r, q).bell == 'o') p.RingingData(r, q).bell = '0';
         }
