@@ -64,7 +64,7 @@ public:
                 std::string name(tag.substr(0, nameEnd));
                 if (name.empty()) Fail("an element without a name");
                 std::string_view attrs = nameEnd == std::string_view::npos ? std::string_view{} : tag.substr(nameEnd);
-                Start(c, path, name, attrs, setProps, method);
+                Start(c, name, attrs, setProps, method);
                 text.clear();
                 pos_ = end + 1;
                 if (empty) End(c, path, name, text, setProps, method);
@@ -82,8 +82,8 @@ private:
         return colon == std::string::npos ? name : name.substr(colon + 1);
     }
 
-    void Start(Collection& c, const std::vector<std::string>& path, const std::string& qname, std::string_view attrs,
-               CollectionMethod& setProps, CollectionMethod& method)
+    void Start(Collection& c, const std::string& qname, std::string_view attrs, CollectionMethod& setProps,
+               CollectionMethod& method)
     {
         const std::string name = LocalName(qname);
         if (name == "collection") c.date = Attribute(attrs, "date");
@@ -92,7 +92,6 @@ private:
             method = setProps;
             method.id = Attribute(attrs, "id");
         }
-        (void)path;
     }
 
     void End(Collection& c, const std::vector<std::string>& path, const std::string& qname, const std::string& text,
@@ -331,10 +330,6 @@ std::vector<std::string> ExpandNotation(std::string_view notation, int stage)
 }
 
 namespace {
-
-struct Rows {
-    std::vector<std::array<char, 12>> rows;
-};
 
 // One lead from rounds on `bells` bells, applying each change with the
 // program's own step; the tokens are written as detection writes them.
