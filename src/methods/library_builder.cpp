@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/text.h"
 #include "data/ringing_data.h"
@@ -367,6 +368,7 @@ MethodLibraryFiles BuildLibrary(const Collection& collection)
     struct Entry {
         std::string title, placeLine;
         std::vector<std::string> tokens;
+        std::string upperTitle;  // made once, not at every comparison of the sort
     };
     std::array<std::vector<Entry>, 13> entries;
     for (const CollectionMethod& m : collection.methods) {
@@ -418,13 +420,13 @@ MethodLibraryFiles BuildLibrary(const Collection& collection)
         for (const std::string& c : changes) line += '\t' + c;
         for (char& ch : line)
             if (ch == '\r' || ch == '\n') ch = ' ';
-        entries[m.stage].push_back({m.title, std::move(line), std::move(tokens)});
+        entries[m.stage].push_back({m.title, std::move(line), std::move(tokens), core::UCase(m.title)});
     }
 
     for (int s = 4; s <= 12; ++s) {
         std::vector<Entry>& e = entries[s];
         auto titleLess = [](const Entry& a, const Entry& b) {
-            return core::UCase(a.title) < core::UCase(b.title) || (core::UCase(a.title) == core::UCase(b.title) && a.title < b.title);
+            return std::tie(a.upperTitle, a.title) < std::tie(b.upperTitle, b.title);
         };
         std::sort(e.begin(), e.end(), titleLess);
         StageFiles& f = lib.stages[s];
