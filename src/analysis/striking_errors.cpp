@@ -20,6 +20,16 @@ namespace {
 
 bool Quiet(const Program& p) { return p.RecContinuous || p.RecTouch || p.SJMode || p.PrintingStats; }
 
+// While the frame shows, the main window's menus, diagram, scroll bar and
+// shading box are out of reach; its Close gives them back.
+void SetMainWindowEnabled(MainForm& m, bool on)
+{
+    for (forms::MenuItem* menu : {&m.mnuSettings, &m.mnuEdit, &m.mnuTools, &m.mnuFile}) menu->SetEnabled(on);
+    m.Picture1.SetEnabled(on);
+    m.VScroll.SetEnabled(on);
+    m.chkShading.SetEnabled(on);
+}
+
 // Adds the bell's blows at one stroke (rows firstRow, firstRow + 2, ... up to
 // lastRow) to the sum of squares and the fault counts.
 void StrokePass(Program& p, uint8_t bell, int firstRow, int lastRow, int32_t& earlyFaults, int32_t& lateFaults,
@@ -93,11 +103,7 @@ void calcStrikingErrors(Program& p, uint8_t bell)
             f.SetVisible(true);
             f.cmdCloseFrame.SetFocus();
             f.frame.ZOrder();
-            MainForm& m = p.Form1;
-            for (forms::MenuItem* menu : {&m.mnuSettings, &m.mnuEdit, &m.mnuTools, &m.mnuFile}) menu->SetEnabled(false);
-            m.Picture1.SetEnabled(false);
-            m.VScroll.SetEnabled(false);
-            m.chkShading.SetEnabled(false);
+            SetMainWindowEnabled(p.Form1, false);
         }
     } catch (const std::exception& e) {
         p.MsgBox("calcStrikingErrors Error: " + core::DescriptionOf(e));
@@ -106,12 +112,8 @@ void calcStrikingErrors(Program& p, uint8_t bell)
 
 void cmdCloseFrame_Click(Program& p)
 {
-    MainForm& m = p.Form1;
-    m.Frame1.SetVisible(false);
-    for (forms::MenuItem* menu : {&m.mnuSettings, &m.mnuEdit, &m.mnuTools, &m.mnuFile}) menu->SetEnabled(true);
-    m.Picture1.SetEnabled(true);
-    m.VScroll.SetEnabled(true);
-    m.chkShading.SetEnabled(true);
+    p.Form1.Frame1.SetVisible(false);
+    SetMainWindowEnabled(p.Form1, true);
     DrawBlueLines(p);
 }
 

@@ -142,8 +142,8 @@ void CancelButton_Click(Program& p) { p.SettingsDialog.Hide(); }
 void cmdSaveSettings_Click(Program& p)
 {
     auto& d = p.SettingsDialog;
-    // The file's tokens end at a blank: a value holding one would shift
-    // every later token when the file is read.
+    // The typed values, in the file's order. Its tokens end at a blank: a
+    // value holding one would shift every later token when the file is read.
     const struct {
         const char* name;
         forms::Control& field;
@@ -165,12 +165,7 @@ void cmdSaveSettings_Click(Program& p)
     try {
         std::string line;
         auto add = [&line](const std::string& token) { line += token + ' '; };
-        add(d.cmbCOMport.Text());
-        add(d.txtAlpha.Text());
-        add(d.txtBeta.Text());
-        add(d.txtErrorThresh.Text());
-        add(d.txtTimeOut.Text());
-        add(d.txtBellsInTower.Text());
+        for (const auto& f : fields) add(f.text);
         add(d.UsesAlphaBeta() ? "AB" : "KA");
         for (const BoxWords& w : kBoxWords) add((d.*w.box).Ticked() ? w.ticked : w.unticked);
         for (int i = 1; i <= kMaxPlaces; ++i) add(std::to_string(p.Form1.Timer1(i).Interval()));

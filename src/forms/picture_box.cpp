@@ -28,19 +28,17 @@ void DrawingSurface::SetFontSize(double size)
     if (drawFont_.size < 1) drawFont_.size = 1;
 }
 
-double DrawingSurface::TextWidth(const std::string& text) const
+TextExtent DrawingSurface::TextSize(const std::string& text) const
 {
-    double px = PixelWidth();
-    if (px <= 0) return 0;
-    return measurer_.MeasureText(drawFont_, text).width * scaleWidth_ / px;
+    const double pw = PixelWidth(), ph = PixelHeight();
+    if (pw <= 0 && ph <= 0) return {};
+    const TextExtent e = measurer_.MeasureText(drawFont_, text);
+    return {pw > 0 ? e.width * scaleWidth_ / pw : 0, ph > 0 ? e.height * scaleHeight_ / ph : 0};
 }
 
-double DrawingSurface::TextHeight(const std::string& text) const
-{
-    double px = PixelHeight();
-    if (px <= 0) return 0;
-    return measurer_.MeasureText(drawFont_, text).height * scaleHeight_ / px;
-}
+double DrawingSurface::TextWidth(const std::string& text) const { return TextSize(text).width; }
+
+double DrawingSurface::TextHeight(const std::string& text) const { return TextSize(text).height; }
 
 void DrawingSurface::Cls()
 {
@@ -78,15 +76,9 @@ void DrawingSurface::Box(double x1, double y1, double x2, double y2, Color color
 void DrawingSurface::Print(const std::string& text, bool endLine)
 {
     // One measure for both sizes: a report prints tens of thousands of texts.
-    double w = 0, h = 0;
-    const double pw = PixelWidth(), ph = PixelHeight();
-    if (text.empty()) {
-        h = TextHeight("A");
-    } else if (pw > 0 || ph > 0) {
-        const TextExtent e = measurer_.MeasureText(drawFont_, text);
-        if (pw > 0) w = e.width * scaleWidth_ / pw;
-        if (ph > 0) h = e.height * scaleHeight_ / ph;
-    }
+    // An empty text moves down by a letter's height.
+    const TextExtent size = TextSize(text.empty() ? std::string("A") : text);
+    const double w = text.empty() ? 0 : size.width, h = size.height;
     if (!text.empty())
         ops_.push_back(DrawOp{DrawOp::Kind::Text, currentX_, currentY_, currentX_ + w, currentY_ + h, drawColor_, drawWidth_, text, drawFont_});
     if (endLine) {

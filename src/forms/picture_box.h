@@ -58,6 +58,8 @@ public:
     // Sizes of a text in the box's units, with the current font.
     double TextWidth(const std::string& text) const;
     double TextHeight(const std::string& text) const;
+    // Both from one measure.
+    TextExtent TextSize(const std::string& text) const;
 
     void Cls();
     void Line(double x1, double y1, double x2, double y2, Color color);

@@ -40,12 +40,18 @@ void Timer1_Timer(Program& p, int index)
     p.Form1.Timer1(index).SetEnabled(false);
 }
 
+const char* ChosenSoundSet(const forms::OptionButton& handbell, const forms::OptionButton& xylophone)
+{
+    if (handbell.Value()) return "ding";
+    if (xylophone.Value()) return "xylo";
+    return "dong";
+}
+
 void cmdChooseSound_Click(Program& p)
 {
     SoundDialogForm& d = p.SoundDialog;
-    const char* stem = d.optRingDing.Value() ? "ding" : d.optRingXyl.Value() ? "xylo" : "dong";
     try {
-        LoadSoundSet(p, stem);
+        LoadSoundSet(p, ChosenSoundSet(d.optRingDing, d.optRingXyl));
     } catch (const std::exception& e) {
         p.MsgBox("Problem loading bell sounds: " + core::DescriptionOf(e));
     }

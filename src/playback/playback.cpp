@@ -1,6 +1,7 @@
 #include "playback/playback.h"
 
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 #include "core/errors.h"
@@ -40,13 +41,6 @@ void SetControlsEnabled(Program& p, bool on)
     f.mnuTools.SetEnabled(on);
     f.chkShading.SetEnabled(on);
     f.Picture1.SetEnabled(on);
-}
-
-const char* ChosenSet(const RingDialogForm& d)
-{
-    if (d.optRingDing.Value()) return "ding";
-    if (d.optRingXyl.Value()) return "xylo";
-    return "dong";
 }
 
 // Where and what one place of a row prints, and the table its times come from.
@@ -189,7 +183,7 @@ void RingRows(Program& p, int16_t fromRow)
     MainForm& f = p.Form1;
     forms::PictureBox& pic = f.Picture1;
     try {
-        LoadSoundSet(p, ChosenSet(p.RingDialog));
+        LoadSoundSet(p, ChosenSoundSet(p.RingDialog.optRingDing, p.RingDialog.optRingXyl));
         pic.SetCurrentY(static_cast<double>(fromRow - f.VScroll.Value()) * p.RowHeight);
         pic.SetFontBold(true);
         SetControlsEnabled(p, false);
