@@ -305,9 +305,9 @@ HeldName::~HeldName()
     if (!released_) p_.DataFileName = name_;
 }
 
-bool RefuseBellCount(Program& p, int bells)
+bool RefuseBellCount(Program& p, int bells, int fewest)
 {
-    if (bells <= kMaxPlaces) return false;
+    if (bells >= fewest && bells <= kMaxPlaces) return false;
     p.MsgBox(std::to_string(bells) + " bells detected.\nTanvo will only work with 4 to 12 bells", forms::MsgButtons::OK, "");
     return true;
 }
