@@ -1,11 +1,11 @@
 #include "data/sorting.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
 #include "analysis/fit.h"
+#include "analysis/fit_steps.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "data/ringing_data.h"
@@ -15,11 +15,6 @@
 namespace tanvo {
 
 namespace {
-
-bool SameSymbol(char a, char b)
-{
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-}
 
 // The highest bell number among the first 15 entries of the blow list (1 when none is higher).
 int HighestEarlyBell(const Program& p)
@@ -316,7 +311,7 @@ void DetermineNoOfBells(Program& p)
             const char symbol = BellSymbol(p, b);
             bool heard = false;
             for (int i = 1; symbol != '\0' && i <= heardEntries && !heard; ++i)
-                heard = SameSymbol(symbol, p.DingArray(i).bell);
+                heard = SameBell(symbol, p.DingArray(i).bell);
             if (heard) continue;
             p.BellMissing = true;
             p.MsgBox("Bell sensor " + std::to_string(b) + " not working?", forms::MsgButtons::OK,
