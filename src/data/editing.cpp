@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/fit.h"
+#include "analysis/fit_steps.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "data/ringing_data.h"
@@ -18,11 +19,6 @@ namespace tanvo {
 namespace {
 
 const std::string kCrLf = "\r\n";
-
-bool SameSymbol(char a, char b)
-{
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-}
 
 // Places of a row that the tables can hold, whatever the bell count says.
 int Places(const Program& p) { return std::min<int>(p.NoOfBells, kMaxPlaces); }
@@ -122,11 +118,11 @@ void mnuCheckDouble_Click(Program& p)
                 bool found = false;
                 for (int c = 1; c <= n; ++c) {
                     const BlowRecord& blow = p.RingingData(r, c);
-                    if (!SameSymbol(blow.bell, s)) continue;
+                    if (!SameBell(blow.bell, s)) continue;
                     const long long t0 = blow.time;
                     for (int e = c + 1; e <= n; ++e) {
                         const BlowRecord& later = p.RingingData(r, e);
-                        if (!SameSymbol(later.bell, s)) continue;
+                        if (!SameBell(later.bell, s)) continue;
                         found = true;
                         if (later.time - t0 < 1300) AppendReportLine(report, r, s, later.time - t0);
                     }
@@ -134,7 +130,7 @@ void mnuCheckDouble_Click(Program& p)
                     // No second blow in the row: the bell's next blow is in the next row.
                     for (int f = 1; f <= n && !found; ++f) {
                         const BlowRecord& next = p.RingingData(r + 1, f);
-                        if (!SameSymbol(next.bell, s)) continue;
+                        if (!SameBell(next.bell, s)) continue;
                         found = true;
                         if (next.time - t0 < 1300) AppendReportLine(report, r, s, next.time - t0);
                     }
@@ -160,12 +156,12 @@ void mnuCheckMissing_Click(Program& p)
                 const char s = BellSymbol(p, b);
                 for (int c = 1; c <= n; ++c) {
                     const BlowRecord& blow = p.RingingData(r, c);
-                    if (!SameSymbol(blow.bell, s)) continue;
+                    if (!SameBell(blow.bell, s)) continue;
                     const long long t0 = blow.time;
                     bool found = false;
                     for (int e = c + 1; e <= n; ++e) {
                         const BlowRecord& later = p.RingingData(r, e);
-                        if (!SameSymbol(later.bell, s)) continue;
+                        if (!SameBell(later.bell, s)) continue;
                         found = true;
                         if (later.time - t0 > 3000) AppendReportLine(report, r, s, later.time - t0);
                     }
@@ -173,7 +169,7 @@ void mnuCheckMissing_Click(Program& p)
                     for (int g = r + 1; !found && g <= p.NoOfRows && g <= kMaxRingingRow; ++g) {
                         for (int f = 1; f <= n && !found; ++f) {
                             const BlowRecord& next = p.RingingData(g, f);
-                            if (!SameSymbol(next.bell, s)) continue;
+                            if (!SameBell(next.bell, s)) continue;
                             found = true;
                             if (next.time - t0 > 3000) AppendReportLine(report, r, s, next.time - t0);
                         }

@@ -1,11 +1,11 @@
 #include "data/sorting.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
 #include "analysis/fit.h"
+#include "analysis/fit_steps.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "data/ringing_data.h"
@@ -15,11 +15,6 @@
 namespace tanvo {
 
 namespace {
-
-bool SameSymbol(char a, char b)
-{
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-}
 
 // The highest bell number among the first 15 entries of the blow list (1 when none is higher).
 int HighestEarlyBell(const Program& p)
@@ -251,7 +246,6 @@ DealResult DealBlows(Program& p)
             if (p.BellStroke(b) == p.RowParity) {
                 const int place = p.NextPlace(p.RowParity);
                 if (r > kMaxRingingRow) RaiseRowsRunOver(result);
-                result.highestRow = std::max<int>(result.highestRow, r);
                 p.RingingData(r, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
                 p.BellStroke(b) = !p.BellStroke(b);
@@ -265,7 +259,6 @@ DealResult DealBlows(Program& p)
             } else {
                 const int place = p.NextPlace(!p.RowParity);
                 if (r + 1 > kMaxRingingRow) RaiseRowsRunOver(result);
-                result.highestRow = std::max<int>(result.highestRow, r + 1);
                 p.RingingData(r + 1, place) = BlowRecord{BellSymbol(p, b), entry.time};
                 ++i;
                 p.NextPlace(!p.RowParity) = static_cast<uint8_t>(place + 1);
@@ -287,15 +280,16 @@ DealResult DealBlows(Program& p)
     return result;
 }
 
-void RowSort(Program& p)
+void ReportDeal(Program& p, const DealResult& result)
 {
-    const DealResult result = DealBlows(p);
     if (!result.error.empty()) {
         p.MsgBox("Error in RowSort subroutine: " + result.error);
     } else if (result.badLeadingRow != 0 && !p.RecContinuous && !p.RecTouch) {
         p.MsgBox("Too many blows in wrong row\nRow " + core::Str(result.badLeadingRow), forms::MsgButtons::OK, "Bad leading");
     }
 }
+
+void RowSort(Program& p) { ReportDeal(p, DealBlows(p)); }
 
 void DetermineNoOfBells(Program& p)
 {
@@ -317,7 +311,7 @@ void DetermineNoOfBells(Program& p)
             const char symbol = BellSymbol(p, b);
             bool heard = false;
             for (int i = 1; symbol != '\0' && i <= heardEntries && !heard; ++i)
-                heard = SameSymbol(symbol, p.DingArray(i).bell);
+                heard = SameBell(symbol, p.DingArray(i).bell);
             if (heard) continue;
             p.BellMissing = true;
             p.MsgBox("Bell sensor " + std::to_string(b) + " not working?", forms::MsgButtons::OK,
@@ -402,19 +396,13 @@ void mnuRowSort_Click(Program& p)
         // the row after the last are listed too, so that none is dealt over.
         p.DingArray.Clear();
         const int n = p.NoOfBells;
-        int after = std::min<int>(p.NoOfRows + 1, kMaxRingingRow);
-        for (int r = static_cast<int>(std::as_const(p.RingingData).UsedRows()); r > after; --r)
-            if (FilledPlaces(p, r) > 0) {
-                after = r;
-                break;
-            }
-        std::vector<std::pair<int, int>> from;  // row and place of each entry
-        std::vector<BlowRecord> before;         // the rows as they were, to put back
+        const int after = std::max(std::min<int>(p.NoOfRows + 1, kMaxRingingRow), LastRowWithABlow(p.RingingData, n));
+        const core::Table2<BlowRecord> before = p.RingingData;  // the rows as they were, to put back
+        std::vector<std::pair<int, int>> from;                   // row and place of each entry
         int32_t k = 0;
         for (int r = 1; r <= after; ++r)
             for (int q = 1; q <= n; ++q) {
-                const BlowRecord& blow = p.RingingData(r, q);
-                before.push_back(blow);
+                const BlowRecord& blow = before(r, q);
                 if (blow.Empty()) continue;
                 p.DingArray(++k) = blow;
                 from.emplace_back(r, q);
@@ -425,11 +413,7 @@ void mnuRowSort_Click(Program& p)
         p.LowestBell = 1;
         const DealResult result = DealBlows(p);
         if (result.dealt < k) {
-            for (int r = after + 1; r <= result.highestRow; ++r)
-                for (int q = 1; q <= n; ++q) p.RingingData(r, q) = BlowRecord{};
-            size_t i = 0;
-            for (int r = 1; r <= after; ++r)
-                for (int q = 1; q <= n; ++q) p.RingingData(r, q) = before[i++];
+            p.RingingData = before;  // rows the deal wrote past them are empty again too
             p.NoOfRows = rowsBefore;
             const auto [row, place] = from[static_cast<size_t>(result.dealt)];
             p.MsgBox("Row sort error: the blow at row " + std::to_string(row) + ", place " + std::to_string(place) +
@@ -437,8 +421,7 @@ void mnuRowSort_Click(Program& p)
                      "), so the rows are left as they were");
             return;
         }
-        if (result.badLeadingRow != 0)
-            p.MsgBox("Too many blows in wrong row\nRow " + core::Str(result.badLeadingRow), forms::MsgButtons::OK, "Bad leading");
+        ReportDeal(p, result);
         FitAndShowSorted(p, "Row-sorted");
     } catch (const std::exception& e) {
         p.MsgBox("Row sort error: " + core::DescriptionOf(e));

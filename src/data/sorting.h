@@ -11,7 +11,6 @@ struct DealResult {
     int32_t dealt = 0;      // entries placed, from entry 1
     int badLeadingRow = 0;  // the row that filled while the row before it was open
     std::string error;      // the description of the error that stopped it
-    int highestRow = 0;     // the last row written
     bool rowsFull = false;  // it stopped at a blow beyond the table's last row
 };
 
@@ -20,7 +19,9 @@ int FilledPlaces(const Program& p, int row);
 
 // Deals the blow list into rows by each bell's strokes, without a message.
 DealResult DealBlows(Program& p);
-// DealBlows with its messages: an error, and bad leading unless recording.
+// A deal's messages: its error, and bad leading unless recording.
+void ReportDeal(Program& p, const DealResult& result);
+// DealBlows with its messages.
 void RowSort(Program& p);
 void DetermineNoOfBells(Program& p);
 void mnuSort_Click(Program& p);

@@ -152,10 +152,7 @@ void mnuOpenHawkearcsv_Click(Program& p)
                 if (n > bells) bells = core::Checked<uint8_t>(n);
             }
         }
-        if (bells < 4 || bells > 12) {
-            p.MsgBox(std::to_string(bells) + " bells detected.\nTanvo will only work with 4 to 12 bells", forms::MsgButtons::OK, "");
-            return;
-        }
+        if (RefuseBellCount(p, bells, 4)) return;
         TextLines in(p.DataFileName);
         in.ReadLine();
         ReadRows read;

@@ -66,8 +66,8 @@ int32_t TimeAt(const std::vector<uint8_t>& bytes, size_t offset)
     return static_cast<int32_t>(t);
 }
 
-// Rows from 1 while place 1 holds a blow, places 1 to the number of bells.
-// Gives the records and the number of rows written.
+// Rows from 1 to the last that holds a blow, places 1 to the number of
+// bells. Gives the records and the number of rows written.
 int CollectRows(const core::Table2<BlowRecord>& table, int bells, bool zeroForO, std::vector<BlowRecord>& records)
 {
     const int last = LastRowWithABlow(table, bells);
@@ -305,9 +305,9 @@ HeldName::~HeldName()
     if (!released_) p_.DataFileName = name_;
 }
 
-bool RefuseBellCount(Program& p, int bells)
+bool RefuseBellCount(Program& p, int bells, int fewest)
 {
-    if (bells <= kMaxPlaces) return false;
+    if (bells >= fewest && bells <= kMaxPlaces) return false;
     p.MsgBox(std::to_string(bells) + " bells detected.\nTanvo will only work with 4 to 12 bells", forms::MsgButtons::OK, "");
     return true;
 }
@@ -417,7 +417,9 @@ void mnuSave_Click(Program& p)
         DrawBlueLines(p);
         if (p.LowndesData) {
             p.LowndesData = false;
-            for (int r = 1; r <= kMaxRingingRow && !p.RingingData(r, 1).Empty(); ++r)
+            // The rows as written: up to the last that holds a blow.
+            const int last = LastRowWithABlow(p.RingingData, p.NoOfBells);
+            for (int r = 1; r <= last; ++r)
                 for (int q = 1; q <= p.NoOfBells; ++q)
                     if (p.RingingData(r, q).bell == 'O' || p.RingingData(r, q).bell == 'o') p.RingingData(r, q).bell = '0';
         }

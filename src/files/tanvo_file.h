@@ -78,9 +78,9 @@ private:
     bool released_ = false;
 };
 
-// A bell count beyond the tables, refused in the words of every reader;
-// true when it was refused.
-bool RefuseBellCount(Program& p, int bells);
+// A bell count beyond the tables (or below fewest), refused in the words of
+// every reader; true when it was refused.
+bool RefuseBellCount(Program& p, int bells, int fewest = 0);
 
 // Places the blows of ringing-data file bytes from row 1, place 1 of read,
 // for the given number of bells; gives the rows read (a partial last row

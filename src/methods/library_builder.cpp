@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/text.h"
 #include "data/ringing_data.h"
@@ -64,7 +65,7 @@ public:
                 std::string name(tag.substr(0, nameEnd));
                 if (name.empty()) Fail("an element without a name");
                 std::string_view attrs = nameEnd == std::string_view::npos ? std::string_view{} : tag.substr(nameEnd);
-                Start(c, path, name, attrs, setProps, method);
+                Start(c, name, attrs, setProps, method);
                 text.clear();
                 pos_ = end + 1;
                 if (empty) End(c, path, name, text, setProps, method);
@@ -82,8 +83,8 @@ private:
         return colon == std::string::npos ? name : name.substr(colon + 1);
     }
 
-    void Start(Collection& c, const std::vector<std::string>& path, const std::string& qname, std::string_view attrs,
-               CollectionMethod& setProps, CollectionMethod& method)
+    void Start(Collection& c, const std::string& qname, std::string_view attrs, CollectionMethod& setProps,
+               CollectionMethod& method)
     {
         const std::string name = LocalName(qname);
         if (name == "collection") c.date = Attribute(attrs, "date");
@@ -92,7 +93,6 @@ private:
             method = setProps;
             method.id = Attribute(attrs, "id");
         }
-        (void)path;
     }
 
     void End(Collection& c, const std::vector<std::string>& path, const std::string& qname, const std::string& text,
@@ -332,10 +332,6 @@ std::vector<std::string> ExpandNotation(std::string_view notation, int stage)
 
 namespace {
 
-struct Rows {
-    std::vector<std::array<char, 12>> rows;
-};
-
 // One lead from rounds on `bells` bells, applying each change with the
 // program's own step; the tokens are written as detection writes them.
 std::vector<std::string> LeadTokens(const std::vector<std::string>& changes, int bells, std::array<char, 12>& leadHead)
@@ -372,6 +368,7 @@ MethodLibraryFiles BuildLibrary(const Collection& collection)
     struct Entry {
         std::string title, placeLine;
         std::vector<std::string> tokens;
+        std::string upperTitle;  // made once, not at every comparison of the sort
     };
     std::array<std::vector<Entry>, 13> entries;
     for (const CollectionMethod& m : collection.methods) {
@@ -423,13 +420,13 @@ MethodLibraryFiles BuildLibrary(const Collection& collection)
         for (const std::string& c : changes) line += '\t' + c;
         for (char& ch : line)
             if (ch == '\r' || ch == '\n') ch = ' ';
-        entries[m.stage].push_back({m.title, std::move(line), std::move(tokens)});
+        entries[m.stage].push_back({m.title, std::move(line), std::move(tokens), core::UCase(m.title)});
     }
 
     for (int s = 4; s <= 12; ++s) {
         std::vector<Entry>& e = entries[s];
         auto titleLess = [](const Entry& a, const Entry& b) {
-            return core::UCase(a.title) < core::UCase(b.title) || (core::UCase(a.title) == core::UCase(b.title) && a.title < b.title);
+            return std::tie(a.upperTitle, a.title) < std::tie(b.upperTitle, b.title);
         };
         std::sort(e.begin(), e.end(), titleLess);
         StageFiles& f = lib.stages[s];

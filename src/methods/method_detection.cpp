@@ -11,6 +11,7 @@
 #include "methods/change_token.h"
 #include "methods/method_library.h"
 #include "methods/methods.h"
+#include "methods/row_generation.h"
 #include "program/program.h"
 #include "touch/calls.h"
 
@@ -170,16 +171,13 @@ void FindStartRow(Program& p, int16_t row)
 bool CheckCover(Program& p)
 {
     if (p.NoOfRows < p.MethodStartRow + 8) return false;
-    p.TenorCovers = false;
-    p.AddCoverPlace = false;
     const char tenor = BellSymbol(p, p.NoOfBells);
     int count = 0;
     for (long r = p.MethodStartRow + 1; r <= p.MethodStartRow + 8; ++r)
         if (std::toupper(static_cast<unsigned char>(p.RingingData(r, p.NoOfBells).bell)) == tenor) ++count;
-    if (count <= 5) return false;
-    if (p.NoOfBells % 2 == 1) p.AddCoverPlace = true;
-    else p.TenorCovers = true;
-    return true;
+    const bool covers = count > 5;
+    SetCoverForStage(p, core::Checked<uint8_t>(covers ? p.NoOfBells - 1 : p.NoOfBells));
+    return covers;
 }
 
 int16_t FindLeadLength(Program& p, int16_t row, uint8_t stage)

@@ -107,7 +107,7 @@ SortedTouch SortTouch(Program& p)
     // rows mean little: such a touch is sorted as it comes, and not saved.
     const bool counted = p.BlowCount >= 16;
     if (!result.rowsFull && (result.badLeadingRow == 0 || !counted)) {
-        if (!result.error.empty()) p.MsgBox("Error in RowSort subroutine: " + result.error);
+        ReportDeal(p, result);  // silent on bad leading, as this is a recording
         sorted.rows = p.NoOfRows;
         return sorted;
     }
@@ -160,10 +160,8 @@ void ReportCutTouch(Program& p, int32_t blows, bool kept)
     if (blows == 0) {
         text += "\nNo blow of this touch had come: nothing was recorded.";
     } else {
-        std::error_code ec;
-        const bool saved = std::filesystem::is_regular_file(p.DataFileName, ec);
         text += "\nThe touch so far (" + std::to_string(blows) + " blows) was ";
-        if (saved)
+        if (Saved(p.DataFileName))
             text += std::string(kept ? "kept and " : "") + "saved as " + p.DataFileName;
         else
             text += kept ? "kept, but could not be saved" : "lost: it could not be saved";

@@ -214,13 +214,17 @@ TEST_F(TanvoFile, SaveAsOfLowndesDataWritesZeroForBellTen)
     const char symbols[] = "123456789O";
     for (int q = 1; q <= 10; ++q) p().RingingData(1, q) = {symbols[q - 1], q * 100};
     p().RingingData(2, 1) = {'o', 1100};
+    // Past a row with no blow at place 1 the rows are written, and changed, too.
+    p().RingingData(4, 2) = {'O', 1300};
     const std::string out = t.folder.File("lowndes.tnv");
     t.platform.fileAnswers.push_back(out);
     mnuSave_Click(p());
     EXPECT_EQ(ReadBytes(out)[5 * 10], '0');
     EXPECT_EQ(ReadBytes(out)[5 * 11], '0');
+    EXPECT_EQ(ReadBytes(out)[5 * 32], '0');
     EXPECT_EQ(p().RingingData(1, 10).bell, '0');
     EXPECT_EQ(p().RingingData(2, 1).bell, '0');
+    EXPECT_EQ(p().RingingData(4, 2).bell, '0');
     EXPECT_FALSE(p().LowndesData);
     // It reads back as "0".
     OpenPath(out);
