@@ -153,16 +153,9 @@ void EventRouter::PressButton(forms::CommandButton& button)
     forms::Form& form = button.Owner();
     FormHost* host = FindHost(form);
     forms::Control* active = form.ActiveControl();
-    if (active && active != &button && forms::ChecksLeaving(*active, &button)) {
-        bool accepted = false;
-        validating = true;
-        const bool clean = Safely([&] { accepted = static_cast<forms::TextBox*>(active)->RunValidate(); });
-        validating = false;
-        if (!clean || !accepted) {
-            if (host) host->FocusControl(*active);
-            return;
-        }
-    }
+    if (active && active != &button && forms::ChecksLeaving(*active, &button) &&
+        !RunValidation(host, *static_cast<forms::TextBox*>(active)))
+        return;
     ControlViewBase* view = host ? host->ViewOf(button) : nullptr;
     form.SetActiveControl(&button);
     Safely([&] { button.Press(); });
@@ -203,16 +196,20 @@ void EventRouter::ValidateLeaving(FormHost& host, forms::TextBox& box)
         form.SetActiveControl(&now->control);
         return;
     }
+    if (!RunValidation(&host, box)) return;
+    ControlViewBase* target = host.ViewOfWidget(QApplication::focusWidget());
+    form.SetActiveControl(target ? &target->control : &now->control);
+}
+
+bool EventRouter::RunValidation(FormHost* host, forms::TextBox& box)
+{
     bool accepted = false;
     validating = true;
     const bool clean = Safely([&] { accepted = box.RunValidate(); });
     validating = false;
-    if (!clean || !accepted) {
-        host.FocusControl(box);
-        return;
-    }
-    ControlViewBase* target = host.ViewOfWidget(QApplication::focusWidget());
-    form.SetActiveControl(target ? &target->control : &now->control);
+    if (clean && accepted) return true;
+    if (host) host->FocusControl(box);
+    return false;
 }
 
 bool EventRouter::OnKeyPress(QWidget* receiver, QKeyEvent& event)

@@ -61,6 +61,9 @@ private:
     // on the default and cancel buttons, and the character typed.
     bool HandleKey(FormHost& host, QKeyEvent& event, ControlViewBase* focusView);
     void ValidateLeaving(FormHost& host, forms::TextBox& box);
+    // Runs the box's validation as the focus leaves it: false when the value
+    // is refused or the check fails, and the focus is then put back.
+    bool RunValidation(FormHost* host, forms::TextBox& box);
     std::vector<std::unique_ptr<FormHost>> hosts_;
     std::map<const forms::Form*, FormHost*> byForm_;
     std::map<const QWidget*, FormHost*> byWindow_;
