@@ -56,15 +56,6 @@ std::function<void(int16_t&)>* OwnKeyPress(forms::Control& control)
     }
 }
 
-bool NativeModifiersKnown()
-{
-    static const bool known = [] {
-        const QString p = QGuiApplication::platformName();
-        return p == QLatin1String("xcb") || p.startsWith(QLatin1String("wayland"));
-    }();
-    return known;
-}
-
 }  // namespace
 
 EventRouter::EventRouter(forms::Platform& platform_) : platform(platform_)
@@ -219,7 +210,7 @@ bool EventRouter::OnKeyPress(QWidget* receiver, QKeyEvent& event)
     handledKey = &event;
     handledKeyAt = receiver;
     // X11 and Wayland carry Num Lock as Mod2 in a real key event's state.
-    if (event.nativeScanCode() != 0 && NativeModifiersKnown()) numLock = (event.nativeModifiers() & 0x10) != 0;
+    if (event.nativeScanCode() != 0 && NativeKeysOfX11()) numLock = (event.nativeModifiers() & 0x10) != 0;
     FormHost* host = HostOfWindow(receiver->window());
     if (!host) return false;
     const bool handled = HandleKey(*host, event, host->ViewOfWidget(receiver));

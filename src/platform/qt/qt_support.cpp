@@ -50,19 +50,14 @@ QFont MakeQFont(const forms::Font& font, double scale)
     return f;
 }
 
-namespace {
-
-bool TopRowByPosition()
+bool NativeKeysOfX11()
 {
-    // X11 and Wayland give evdev key codes + 8: 10 to 19 are the digit row.
     static const bool known = [] {
         const QString p = QGuiApplication::platformName();
         return p == QLatin1String("xcb") || p.startsWith(QLatin1String("wayland"));
     }();
     return known;
 }
-
-}  // namespace
 
 int16_t VirtualKeyCode(const QKeyEvent& event)
 {
@@ -84,8 +79,9 @@ int16_t VirtualKeyCode(const QKeyEvent& event)
     } else {
         // Windows codes the digit row by key, not by the symbol that Shift or
         // the layout puts on it (Shift+1 is still 49).
+        // X11's scan codes are evdev key codes + 8: 10 to 19 are the digit row.
         const quint32 scan = event.nativeScanCode();
-        if (TopRowByPosition() && scan >= 10 && scan <= 19) return static_cast<int16_t>(scan == 19 ? 48 : 49 + (scan - 10));
+        if (NativeKeysOfX11() && scan >= 10 && scan <= 19) return static_cast<int16_t>(scan == 19 ? 48 : 49 + (scan - 10));
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<int16_t>(key);
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<int16_t>(key);

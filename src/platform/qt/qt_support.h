@@ -35,6 +35,9 @@ QFont MakeQFont(const forms::Font& font, double scale = 1.0);
 // (0 when it has none) and the modifier mask (1 Shift, 2 Ctrl, 4 Alt).
 int16_t VirtualKeyCode(const QKeyEvent& event);
 int16_t ShiftMask(Qt::KeyboardModifiers modifiers);
+// Whether a real key event's native scan code and modifiers are X11's, as
+// under xcb and Wayland.
+bool NativeKeysOfX11();
 
 // Line breaks of the program's texts ("\r\n") and of Qt's ("\n").
 QString FromProgramText(const std::string& text);
