@@ -69,6 +69,15 @@ private:
     Stop ChangeOfMethod();
     Stop CountFailureAndLookForRounds();
     void StopAfterRmsError();
+    // Discovery ends without a touch: drawing is allowed again and the
+    // method is no longer known.
+    void GiveUp()
+    {
+        p_.RedrawAllowed = true;
+        p_.HaveTouchInfo = false;
+        p_.MethodKnown = false;
+    }
+    void CannotFollow(long row);
     void ReadAlphaBeta()
     {
         p_.Alpha = core::CSng(core::Val(p_.SettingsDialog.txtAlpha.Text()));
@@ -255,11 +264,7 @@ Stop Discovery::ChangeOfMethod()
     long start = g() + 1;
     for (;; start += p_.LeadLength) {
         if (start + p_.LeadLength - 1 > p_.NoOfRows) {
-            Tell("Cannot follow the touch after row " + std::to_string(start));
-            DrawBlueLines(p_);
-            p_.RedrawAllowed = true;
-            p_.HaveTouchInfo = false;
-            p_.MethodKnown = false;
+            CannotFollow(start);
             return Stop::Stopped;
         }
         if (GetLeadNotation(p_, core::Checked<int16_t>(start), p_.LeadLength) &&
@@ -301,12 +306,8 @@ Stop Discovery::CountFailureAndLookForRounds()
 {
     if (!failed_) return Stop::None;
     if (++failures_ > 2) {
-        Tell("Cannot follow the touch after row " + std::to_string(leadEnd_ - step_));
         ReadAlphaBeta();
-        p_.RedrawAllowed = true;
-        DrawBlueLines(p_);
-        p_.HaveTouchInfo = false;
-        p_.MethodKnown = false;
+        CannotFollow(leadEnd_ - step_);
         return Stop::Stopped;
     }
     for (long r = leadEnd_ - step_; r <= leadEnd_; ++r) {
@@ -322,10 +323,15 @@ Stop Discovery::CountFailureAndLookForRounds()
 void Discovery::StopAfterRmsError()
 {
     p_.Form1.lblSorted.SetVisible(false);
-    p_.RedrawAllowed = true;
     ReadAlphaBeta();
-    p_.HaveTouchInfo = false;
-    p_.MethodKnown = false;
+    GiveUp();
+}
+
+void Discovery::CannotFollow(long row)
+{
+    Tell("Cannot follow the touch after row " + std::to_string(row));
+    DrawBlueLines(p_);
+    GiveUp();
 }
 
 void Discovery::Finish()
