@@ -47,7 +47,7 @@ std::string FreeCallMark(const Program& p)
     const std::string mark = CallMark(p.CallDialog);
     if (mark != "L") return mark;
     const std::string& name = p.MethodName;
-    if (!Is(name, "Erin") && !Is(name, "Cloisters") && !Is(name, "Stedman")) return "L";
+    if (!IsStedmanLike(name)) return "L";
     if (Is(name, "Stedman") && (p.NoOfBells == 5 || p.NoOfBells == 6)) return "L";
     return "";
 }
@@ -226,8 +226,7 @@ void Implement(Program& p, const std::string& call, const std::string& other, in
     }
     const int stage = core::CByte(core::Val(p.SetMethodDialog.cmbNoOfChBells.Text()));
     const std::string& name = p.MethodName;
-    const bool freePlacement = Is(name, "stedman") || Is(name, "erin") || Is(name, "cloisters") ||
-                               (Is(name, "bastow little bob") && stage % 2 == 1) || p.CallAllowed;
+    const bool freePlacement = IsStedmanLike(name) || (Is(name, "bastow little bob") && stage % 2 == 1) || p.CallAllowed;
     const bool cover = p.NoOfBells == stage + 1;
 
     // An other choice typed that is none of the four is no call either.
@@ -266,6 +265,11 @@ void KeepOnly(CallDialogForm& d, forms::ComboBox& chosen)
 }
 
 }  // namespace
+
+bool IsStedmanLike(std::string_view methodName)
+{
+    return Is(methodName, "Stedman") || Is(methodName, "Erin") || Is(methodName, "Cloisters");
+}
 
 void ImplementCall(Program& p, const std::string& call, const std::string& other, int16_t row)
 {

@@ -217,7 +217,7 @@ void Discovery::MakeTrial(int k)
 
 void Discovery::Trials()
 {
-    const bool stedmanLike = Is(p_.MethodName, "Erin") || Is(p_.MethodName, "Stedman") || Is(p_.MethodName, "Cloisters");
+    const bool stedmanLike = IsStedmanLike(p_.MethodName);
     auto trial = [&](int k, bool condition) {
         trial_[static_cast<size_t>(k)] = 0;
         if (!failed_ || !condition) return;
