@@ -199,21 +199,13 @@ void RetimeDiagram(Program& p, int16_t row)
 {
     const int n = p.NoOfBells;
     const int32_t f = n <= 8 ? 300 : n <= 10 ? 275 : 230;
-    long l = row - 1;
+    const long l = row - 1;
     int32_t t = 0;
     if (l != 0) {
         t = core::Add(p.RingingData(l - 1, n).time, f);
         if (l % 2 == 1) t = core::Add(t, f);
     }
-    for (; l <= kMaxFittedRow && p.MethodRows(l, 1) != '\0'; ++l) {
-        for (int q = 1; q <= n; ++q) {
-            p.RingingData(l, q) = {p.MethodRows(l, q), t};
-            t = core::Add(t, f);
-        }
-        if ((l + 1) % 2 == 1) t = core::Add(t, f);
-    }
-    p.RingingData(l, 1).bell = '\0';
-    p.NoOfRows = core::Checked<int16_t>(l - 1);
+    RingMethodRowsFrom(p, l, t, f);
     p.Form1.VScroll.SetMax(p.NoOfRows - 20);
 }
 
