@@ -124,10 +124,8 @@ void Discovery::ShowProgress()
 
 bool Discovery::Advance(float limitPerBell, float& rms)
 {
-    p_.StatsStartRow = core::Checked<int16_t>(leadEnd_);
     leadEnd_ += step_;
-    p_.StatsEndRow = core::Checked<int16_t>(leadEnd_ < p_.NoOfRows ? leadEnd_ : p_.NoOfRows);
-    rms = CalcRMSStriking(p_);
+    rms = MeasureLead();
     if (rms == -1 || rms / p_.NoOfBells > limitPerBell) {
         Tell("Calc RMS error at LE " + std::to_string(leadEnd_));
         StopAfterRmsError();
