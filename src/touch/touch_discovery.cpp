@@ -105,8 +105,7 @@ private:
     bool failed_ = false;
     int16_t failures_ = 0;
     std::array<float, 9> trial_{};  // [1..8]
-    std::vector<std::string> methods_;
-    uint8_t methodsFound_ = 0;
+    std::vector<std::string> methods_;  // the touch's first method, then each change of method found
 };
 
 float Discovery::MeasureLead()
@@ -281,7 +280,6 @@ Stop Discovery::ChangeOfMethod()
         return Stop::None;
     }
     methods_.push_back(name);
-    ++methodsFound_;
 
     GetPlaceNotation(p_, name + " " + StageName(stage_), std::to_string(stage_));
     PrepGenerateRows(p_, name, odd_);
@@ -337,7 +335,7 @@ void Discovery::Finish()
     p_.StatsStartRow = 1;
     p_.RedrawAllowed = true;
     DrawBlueLines(p_);
-    if (methodsFound_ > 0) {
+    if (methods_.size() > 1) {
         std::string joined;
         for (const std::string& m : methods_) joined += (joined.empty() ? "" : " & ") + m;
         p_.MethodName = joined;
