@@ -97,7 +97,6 @@ private:
     Program& p_;
     CallDialogForm& d_;
     uint8_t stage_ = 0;
-    bool odd_ = false;
     bool twoChange_ = false;
     long leadEnd_ = 0;
     long step_ = 0;
@@ -282,7 +281,7 @@ Stop Discovery::ChangeOfMethod()
     methods_.push_back(name);
 
     GetPlaceNotation(p_, name + " " + StageName(stage_), std::to_string(stage_));
-    PrepGenerateRows(p_, name, odd_);
+    PrepGenerateRows(p_, name, stage_ % 2 == 1);
     ClearRAfrom(p_, core::Checked<int16_t>(start));
     GenerateRows(p_, core::Checked<int16_t>(start), "M");
     RunChosenFit(p_);
@@ -356,7 +355,6 @@ void Discovery::Run(const std::string& startRow)
     methods_ = {p_.MethodName};
     SetMethodDialogForm& sm = p_.SetMethodDialog;
     stage_ = core::CByte(core::Val(sm.cmbNoOfChBells.Text()));
-    odd_ = stage_ % 2 == 1;
     p_.RedrawAllowed = false;
     twoChange_ = CallListItem(d_.cmbSingle, 0).find(',') != std::string::npos;
     const long start = core::CInt(core::Val(sm.txtStartRow.Text()));
