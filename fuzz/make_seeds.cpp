@@ -15,23 +15,19 @@
 #include "files/tanvo_file.h"
 #include "harness.h"
 #include "methods/library_builder.h"
+#include "unit/tnv_test_util.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tanvo::BlowRecord;
 using tanvo::Program;
+using tanvo::test::FileText;
 
 void Put(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Plain rounds on n bells: rows of blows 220 ms apart, a gap before each handstroke.
@@ -57,13 +53,13 @@ void Export(tanvo::fuzz::Session& s, const fs::path& corpus, const std::string& 
     p.DataFileName = s.t.folder.File(name + ".tnv");
     s.platform().fileAnswers.push_back(p.DataFileName);
     tanvo::mnuSave_Click(p);
-    Put(corpus / "tnv" / (name + ".tnv"), Read(p.DataFileName));
+    Put(corpus / "tnv" / (name + ".tnv"), FileText(p.DataFileName));
     tanvo::mnuExpLowndes_Click(p);
-    Put(corpus / "lowndes" / (name + ".txt"), Read(p.DataFileName));
+    Put(corpus / "lowndes" / (name + ".txt"), FileText(p.DataFileName));
     tanvo::mnuExpCSV_Click(p);
-    Put(corpus / "csv_rows" / (name + ".csv"), Read(p.DataFileName));
+    Put(corpus / "csv_rows" / (name + ".csv"), FileText(p.DataFileName));
     tanvo::mnuExpCSVLin_Click(p);
-    Put(corpus / "csv_blows" / (name + ".csv"), Read(p.DataFileName));
+    Put(corpus / "csv_blows" / (name + ".csv"), FileText(p.DataFileName));
     // Abel "1014": seven lines a blow, the bell on the first and the time on the third.
     std::string abel = "1014\r\n";
     for (int r = 1; r <= p.NoOfRows; ++r)
@@ -121,7 +117,7 @@ int main(int argc, char** argv)
         Program& p = s.p();
         p.SettingsDialog.cmbCOMport.SetText("COM1");
         tanvo::cmdSaveSettings_Click(p);
-        Put(corpus / "settings" / "defaults.ini", Read(p.paths.SettingsFile()));
+        Put(corpus / "settings" / "defaults.ini", FileText(p.paths.SettingsFile()));
         p.SettingsDialog.cmbCOMport.SetText("/dev/ttyUSB0");
         p.SettingsDialog.optKF.SetValue(true);
         p.SettingsDialog.chkBold.SetTicked(true);
@@ -130,7 +126,7 @@ int main(int argc, char** argv)
         p.SettingsDialog.chkTanvoMBI.SetTicked(true);
         p.SettingsDialog.txtAlpha.SetText("0.25");
         tanvo::cmdSaveSettings_Click(p);
-        Put(corpus / "settings" / "hawkear_bold.ini", Read(p.paths.SettingsFile()));
+        Put(corpus / "settings" / "hawkear_bold.ini", FileText(p.paths.SettingsFile()));
     }
     {
         // Each file of a small Minor library as the builder writes it, behind
@@ -143,7 +139,7 @@ int main(int argc, char** argv)
         tanvo::WriteLibrary(tanvo::BuildLibrary(c), folder);
         const char* const files[] = {"MethodNames6.txt", "CCCBR6.txt", "z6.tvm"};
         for (int i = 0; i < 3; ++i)
-            Put(corpus / "method_library" / files[i], std::string(1, static_cast<char>(i)) + Read(folder + "/" + files[i]));
+            Put(corpus / "method_library" / files[i], std::string(1, static_cast<char>(i)) + FileText(folder + "/" + files[i]));
     }
     return 0;
 }

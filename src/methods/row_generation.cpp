@@ -222,7 +222,7 @@ void GenerateRows(Program& p, int16_t startRow, const std::string& mark)
         if (p.DiagramMode) {
             p.NoOfRows = core::Checked<int16_t>(r);
         } else {
-            for (long i = r; i <= kMaxFittedRow && !p.PNList(i).empty(); ++i) p.PNList(i).clear();
+            ClearPNListFrom(p, r);
             FillRounds(p, core::Checked<int16_t>(r + 1), 100);
             p.RoundsRow = core::Checked<int16_t>(r);
             p.CameRound = true;
@@ -241,6 +241,11 @@ void ClearRAfrom(Program& p, int16_t startrow)
         for (int q = 0; q < kMaxPlaces; ++q) row[q] = '\0';
         ++r;
     } while (r <= kMaxFittedRow && p.MethodRows(r, 1) != '\0');
+}
+
+void ClearPNListFrom(Program& p, long row)
+{
+    for (long i = row; i <= kMaxFittedRow && !p.PNList(i).empty(); ++i) p.PNList(i).clear();
 }
 
 void SetSettings(Program& p)

@@ -17,6 +17,8 @@ void SetCoverForStage(Program& p, uint8_t stage);
 void FillRounds(Program& p, int16_t firstRow, int16_t count);
 void GenerateRows(Program& p, int16_t startRow, const std::string& mark);
 void ClearRAfrom(Program& p, int16_t startrow);
+// Empties the PN list from `row` up to its first empty entry.
+void ClearPNListFrom(Program& p, long row);
 // Row `row` of MethodRows is rounds (case ignored).
 bool MethodRowIsRounds(const Program& p, long row);
 // Forgets the method and touch for the rows of the loaded data.

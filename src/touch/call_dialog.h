@@ -1,6 +1,8 @@
 #pragma once
 // The call dialog: the calls of the method (filled when a method is set up)
 // and the other choices, from which a call at a row is picked.
+#include <string>
+
 #include "forms/form.h"
 
 namespace tanvo {
@@ -22,5 +24,12 @@ public:
     // Lets a call be made at a row that is no lead end.
     forms::CommandButton cmdAllow{*this, "cmdAllow", "ALLOW"};
 };
+
+// A call list's item, "" past its end: most methods have one bob and one
+// single, some none.
+inline std::string CallListItem(const forms::ComboBox& list, int index)
+{
+    return index < list.ListCount() ? list.List(index) : std::string();
+}
 
 }  // namespace tanvo

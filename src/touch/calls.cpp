@@ -44,19 +44,12 @@ std::string CallMark(const CallDialogForm& d)
 // lead end only where the method has lead ends of its own.
 std::string FreeCallMark(const Program& p)
 {
-    const CallDialogForm& d = p.CallDialog;
-    if (!d.cmbBob.Text().empty()) return "B";
-    if (!d.cmbSingle.Text().empty()) return "S";
-    if (d.cmbNormal.Text().empty()) return "";
+    const std::string mark = CallMark(p.CallDialog);
+    if (mark != "L") return mark;
     const std::string& name = p.MethodName;
     if (!Is(name, "Erin") && !Is(name, "Cloisters") && !Is(name, "Stedman")) return "L";
     if (Is(name, "Stedman") && (p.NoOfBells == 5 || p.NoOfBells == 6)) return "L";
     return "";
-}
-
-void EmptyPNListFrom(Program& p, long row)
-{
-    for (long i = row; i <= kMaxFittedRow && !p.PNList(i).empty(); ++i) p.PNList(i).clear();
 }
 
 // The bells came round at the row before firstRow (or at firstRow): rounds
@@ -68,7 +61,7 @@ void ComeRound(Program& p, long firstRow)
     else
         FillRounds(p, core::Checked<int16_t>(firstRow), 60);
     ClearRAfrom(p, p.CurrentRow);
-    EmptyPNListFrom(p, p.CurrentRow - 1);
+    ClearPNListFrom(p, p.CurrentRow - 1);
 }
 
 void Apply(Program& p, long row, const std::string& change, const std::string& entry)

@@ -24,8 +24,6 @@ namespace {
 
 bool Is(std::string_view name, std::string_view other) { return core::EqualsNoCase(name, other); }
 
-std::string Item(const forms::ComboBox& list, int index) { return index < list.ListCount() ? list.List(index) : std::string(); }
-
 // The file dialog of both commands; its path becomes TouchFileName.
 void ChooseCollection(Program& p)
 {
@@ -265,14 +263,14 @@ void Replay::Run(const std::string& name, const std::string& stageText, const st
             break;
         case 'B':
         case 'b':
-            calls_.cmbBob.SetText(Item(calls_.cmbBob, 0));
+            calls_.cmbBob.SetText(CallListItem(calls_.cmbBob, 0));
             Make(calls_.cmbBob.Text());
             ++i;
             break;
         case 'S':
         case 's': {
             calls_.cmbBob.SetText("");
-            std::string single = Item(calls_.cmbSingle, 0);
+            std::string single = CallListItem(calls_.cmbSingle, 0);
             if (Is(p_.MethodName, "Stedman") && p_.Stage == 5) single = (r_ - start_ + 1) % 12 == 0 ? "145" : "345";
             calls_.cmbSingle.SetText(single);
             Make(single);

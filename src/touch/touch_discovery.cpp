@@ -28,9 +28,6 @@ namespace {
 
 bool Is(std::string_view name, std::string_view other) { return core::EqualsNoCase(name, other); }
 
-// A list's item, "" past its end.
-std::string Item(const forms::ComboBox& list, int index) { return index < list.ListCount() ? list.List(index) : std::string(); }
-
 enum class Stop { None, Stopped };
 
 class Discovery {
@@ -66,6 +63,7 @@ private:
     void Bob(int item, long row);
     void Single(int item, long row);
     void ReadTheChangeRung();
+    void MakeTrial(int k);
     void Trials();
     void ApplyBestTrial();
     Stop ChangeOfMethod();
@@ -159,9 +157,9 @@ void Discovery::Call(forms::ComboBox* list, const std::string& text, long row)
     ImplementCall(p_, text, "", core::Checked<int16_t>(row));
 }
 
-void Discovery::Plain(long row) { Call(&d_.cmbNormal, Item(d_.cmbNormal, 0), row); }
-void Discovery::Bob(int item, long row) { Call(&d_.cmbBob, Item(d_.cmbBob, item), row); }
-void Discovery::Single(int item, long row) { Call(&d_.cmbSingle, Item(d_.cmbSingle, item), row); }
+void Discovery::Plain(long row) { Call(&d_.cmbNormal, CallListItem(d_.cmbNormal, 0), row); }
+void Discovery::Bob(int item, long row) { Call(&d_.cmbBob, CallListItem(d_.cmbBob, item), row); }
+void Discovery::Single(int item, long row) { Call(&d_.cmbSingle, CallListItem(d_.cmbSingle, item), row); }
 
 // The change made at the lead end, as the rows show it: a bob or single of
 // the method is made at once.
@@ -179,8 +177,8 @@ void Discovery::ReadTheChangeRung()
         change = change != "?" && second != "?" ? change + "," + second : "?";
     }
     if (change == "?") return;
-    if (Is(change, Item(d_.cmbBob, 0)) || Is(change, Item(d_.cmbBob, 1))) d_.cmbBob.SetText(change);
-    if (Is(change, Item(d_.cmbSingle, 0)) || Is(change, Item(d_.cmbSingle, 1))) {
+    if (Is(change, CallListItem(d_.cmbBob, 0)) || Is(change, CallListItem(d_.cmbBob, 1))) d_.cmbBob.SetText(change);
+    if (Is(change, CallListItem(d_.cmbSingle, 0)) || Is(change, CallListItem(d_.cmbSingle, 1))) {
         d_.cmbBob.SetText("");
         d_.cmbSingle.SetText(change);
     }
@@ -189,34 +187,43 @@ void Discovery::ReadTheChangeRung()
     MeasureAndMark();
 }
 
-void Discovery::Trials()
+// Trial k's calls at the lead end: 1 the plain lead, 2 and 7 a bob, 3 and 4
+// a single; 5, 6 and 8 a bob, a single or the plain lead with a fresh start
+// after it.
+void Discovery::MakeTrial(int k)
 {
     const long t = twoChange_ ? 1 : 0;
+    switch (k) {
+    case 1: Plain(g() + t); break;
+    case 2: Bob(0, g() + t); break;
+    case 3: Single(0, g() + t); break;
+    case 4: Single(1, g()); break;
+    case 5: Bob(0, g() + t); GoAgain(g() + t + 1); break;
+    case 6: Single(0, g() + t); GoAgain(g() + t + 1); break;
+    case 7: Bob(1, g()); break;
+    case 8: Plain(g() + t); GoAgain(g() + t + 1); break;
+    default: break;
+    }
+}
+
+void Discovery::Trials()
+{
     const bool stedmanLike = Is(p_.MethodName, "Erin") || Is(p_.MethodName, "Stedman") || Is(p_.MethodName, "Cloisters");
-    auto trial = [&](int k, bool condition, auto make) {
+    auto trial = [&](int k, bool condition) {
         trial_[static_cast<size_t>(k)] = 0;
         if (!failed_ || !condition) return;
-        make();
+        MakeTrial(k);
         const float rms = MeasureLead();
         if (Fits(rms)) Fitted();
         else trial_[static_cast<size_t>(k)] = rms;
     };
-    trial(2, !Item(d_.cmbBob, 0).empty(), [&] { Bob(0, g() + t); });
-    trial(3, !Item(d_.cmbSingle, 0).empty(), [&] { Single(0, g() + t); });
-    trial(4, !Item(d_.cmbSingle, 1).empty(), [&] { Single(1, g()); });
-    trial(5, !stedmanLike && !Item(d_.cmbBob, 0).empty(), [&] {
-        Bob(0, g() + t);
-        GoAgain(g() + t + 1);
-    });
-    trial(6, !stedmanLike && !Item(d_.cmbSingle, 0).empty(), [&] {
-        Single(0, g() + t);
-        GoAgain(g() + t + 1);
-    });
-    trial(7, !Item(d_.cmbBob, 1).empty(), [&] { Bob(1, g()); });
-    trial(8, !stedmanLike, [&] {
-        Plain(g() + t);
-        GoAgain(g() + t + 1);
-    });
+    trial(2, !CallListItem(d_.cmbBob, 0).empty());
+    trial(3, !CallListItem(d_.cmbSingle, 0).empty());
+    trial(4, !CallListItem(d_.cmbSingle, 1).empty());
+    trial(5, !stedmanLike && !CallListItem(d_.cmbBob, 0).empty());
+    trial(6, !stedmanLike && !CallListItem(d_.cmbSingle, 0).empty());
+    trial(7, !CallListItem(d_.cmbBob, 1).empty());
+    trial(8, !stedmanLike);
 }
 
 // None fitted: the trial with the smallest RMS below 800 ms is made again.
@@ -231,20 +238,9 @@ void Discovery::ApplyBestTrial()
             chosen = k;
         }
     }
-    const long t = twoChange_ ? 1 : 0;
-    auto dropStart = [&] { p_.PNList(g()) = core::ReplaceNoCase(p_.PNList(g()), "M", ""); };
-    switch (chosen) {
-    case 1: Plain(g() + t); break;
-    case 2: Bob(0, g() + t); break;
-    case 3: Single(0, g() + t); break;
-    case 4: Single(1, g()); break;
-    case 5: Bob(0, g() + t); GoAgain(g() + t + 1); break;
-    case 6: Single(0, g() + t); GoAgain(g() + t + 1); break;
-    case 7: Bob(1, g()); break;
-    case 8: Plain(g() + t); GoAgain(g() + t + 1); break;
-    default: break;
-    }
-    if ((chosen >= 1 && chosen <= 3 && !twoChange_) || chosen == 4 || chosen == 7) dropStart();
+    MakeTrial(chosen);
+    if ((chosen >= 1 && chosen <= 3 && !twoChange_) || chosen == 4 || chosen == 7)
+        p_.PNList(g()) = core::ReplaceNoCase(p_.PNList(g()), "M", "");
 }
 
 Stop Discovery::ChangeOfMethod()
@@ -360,7 +356,7 @@ void Discovery::Run(const std::string& startRow)
     stage_ = core::CByte(core::Val(sm.cmbNoOfChBells.Text()));
     odd_ = stage_ % 2 == 1;
     p_.RedrawAllowed = false;
-    twoChange_ = Item(d_.cmbSingle, 0).find(',') != std::string::npos;
+    twoChange_ = CallListItem(d_.cmbSingle, 0).find(',') != std::string::npos;
     const long start = core::CInt(core::Val(sm.txtStartRow.Text()));
     p_.StatsStartRow = 3;
 

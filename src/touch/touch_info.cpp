@@ -19,8 +19,9 @@ namespace tanvo {
 
 namespace {
 
-// The first entry of the change list that the file holds.
-long FirstListRow(const Program& p) { return p.DiagramMode ? 0 : 1; }
+// The first entry of the change list that the file holds: diagrams start
+// at row 0.
+long FirstListRow(bool diagrams) { return diagrams ? 0 : 1; }
 
 struct TouchInfo {
     std::string methodName, stageText, startRowText, placeNotation, leadHead, startChange;
@@ -88,7 +89,7 @@ std::optional<TouchInfo> ReadTouchInfo(const Program& p, const std::string& text
     // The entries up to the first empty one: a "." ends each.
     for (size_t from = 0, dot; (dot = list.find('.', from)) != std::string::npos && dot > from; from = dot + 1)
         t.entries.push_back(list.substr(from, dot - from));
-    const long first = t.diagrams ? 0 : 1;
+    const long first = FirstListRow(t.diagrams);
     // Each entry makes the row after it.
     if (first + static_cast<long>(t.entries.size()) > kMaxFittedRow) Malformed("its PN list is longer than the rows can hold");
 
@@ -129,10 +130,10 @@ void TakeOver(Program& p, const TouchInfo& t)
     f.VScroll.SetMin(t.diagrams ? 0 : 1);
     p.ShowLeadEndPlaces = t.leadEndPlaces;
 
-    const long first = FirstListRow(p);
+    const long first = FirstListRow(p.DiagramMode);
     long row = first;
     for (const std::string& e : t.entries) p.PNList(row++) = e;
-    for (long i = row; i <= kMaxFittedRow && !p.PNList(i).empty(); ++i) p.PNList(i).clear();
+    ClearPNListFrom(p, row);
     for (long r = 0; r <= kMaxFittedRow && p.MethodRows(r, 1) != '\0'; ++r)
         for (int q = 1; q <= p.NoOfBells; ++q) p.MethodRows(r, q) = '\0';
 
@@ -180,7 +181,7 @@ void SaveTouchInfo(Program& p)
 {
     p.DataFileName = core::ReplaceLast(p.DataFileName, 2, "vt");
     std::string list;
-    for (long i = FirstListRow(p); i <= kMaxFittedRow && !p.PNList(i).empty(); ++i) list += p.PNList(i) + ".";
+    for (long i = FirstListRow(p.DiagramMode); i <= kMaxFittedRow && !p.PNList(i).empty(); ++i) list += p.PNList(i) + ".";
     if (list.size() < 2) {
         p.MsgBox("No PN list to save");
         return;

@@ -31,4 +31,12 @@ struct TestProgram {
     FakeSerialPort& serial() { return *static_cast<FakeSerialPort*>(program->MSComm1.get()); }
 };
 
+// Row r of the method rows, a '.' for each place that holds no bell.
+inline std::string MethodRow(const Program& p, long r)
+{
+    std::string s;
+    for (int q = 1; q <= p.NoOfBells; ++q) s += p.MethodRows(r, q) ? p.MethodRows(r, q) : '.';
+    return s;
+}
+
 }  // namespace tanvo::test

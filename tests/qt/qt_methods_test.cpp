@@ -5,18 +5,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/startup.h"
-#include "app/wiring.h"
 #include "methods/library_builder.h"
-#include "portless_platform.h"
-#include "program/program.h"
+#include "started_program.h"
 
 using namespace tanvo;
 using namespace tanvo::platform;
@@ -24,76 +17,37 @@ using namespace tanvo::platform;
 namespace {
 
 // The program started on the Qt platform in a fresh program folder that
-// holds a method library with the methods drawn here; the first start's
-// port search finds none of the machine's ports.
-struct Started {
-    Started()
+// holds a method library with the methods drawn here.
+struct Drawing : Started {
+    Drawing()
+        : Started([](const QString& folder) {
+              Collection collection;
+              auto add = [&](const char* title, const char* name, int stage, const char* notation) {
+                  collection.methods.push_back({"", title, name, "", notation, "", stage});
+              };
+              add("Cambridge Surprise Major", "Cambridge", 8, "-38-14-1258-36-14-58-16-78,12");
+              add("Bristol Surprise Major", "Bristol", 8, "-58-14.58-58.36.14-14.58-14-18,18");
+              add("Camborne Surprise Major", "Camborne", 8, "-38-14-1258-36-14-58-16-18,12");
+              add("Stedman Triples", "Stedman", 7, "3.1.7.3.1.3,1");
+              add("Grandsire Triples", "Grandsire", 7, "3,1.7.1.7.1.7.1");
+              WriteLibrary(BuildLibrary(collection), folder.toStdString() + "/CCCBR_lib");
+              return std::string();
+          })
     {
-        qputenv("TANVO_DIR", dir.path().toUtf8());
-        Collection collection;
-        auto add = [&](const char* title, const char* name, int stage, const char* notation) {
-            collection.methods.push_back({"", title, name, "", notation, "", stage});
-        };
-        add("Cambridge Surprise Major", "Cambridge", 8, "-38-14-1258-36-14-58-16-78,12");
-        add("Bristol Surprise Major", "Bristol", 8, "-58-14.58-58.36.14-14.58-14-18,18");
-        add("Camborne Surprise Major", "Camborne", 8, "-38-14-1258-36-14-58-16-18,12");
-        add("Stedman Triples", "Stedman", 7, "3.1.7.3.1.3,1");
-        add("Grandsire Triples", "Grandsire", 7, "3,1.7.1.7.1.7.1");
-        WriteLibrary(BuildLibrary(collection), dir.path().toStdString() + "/CCCBR_lib");
-        platform.answerMessage = [this](const forms::MsgBoxRequest& r) {
-            messages.push_back(r.text);
-            return forms::MsgResult::OK;
-        };
-        program = std::make_unique<Program>(platform, Paths{dir.path().toStdString()});
-        WireForms(*program);
-        platform.Attach(program->Form1);
-        Form_Load(*program, "");
         messages.clear();
     }
-    template <class W>
-    W* widget(const forms::Control& c)
-    {
-        return qobject_cast<W*>(platform.WidgetOf(c));
-    }
-
-    QTemporaryDir dir;
-    PortlessQtPlatform platform;
-    std::unique_ptr<Program> program;
-    std::vector<std::string> messages;
 };
 
-void ClickItem(QAbstractItemView* view, int row)
-{
-    const QRect r = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-// Tools, "Diagrams..." from the menu bar.
-void ClickDiagramsMenu(QMainWindow* main)
-{
-    QMenuBar* bar = main->menuBar();
-    QAction* tools = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->text().remove('&') == "Tools") tools = a;
-    QVERIFY(tools);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools).center());
-    QMenu* menu = tools->menu();
-    QTRY_VERIFY(menu->isVisible());
-    for (QAction* a : menu->actions())
-        if (a->text().remove('&') == "Diagrams...") QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-}
-
 // Ctrl+D (or the menu), then the dialog as the user works it.
-void DrawMethod(Started& s, bool byKey, const QString& stage, const QString& letters, const QString& title)
+void DrawMethod(Drawing& s, bool byKey, const QString& stage, const QString& letters, const QString& title)
 {
     Program& p = *s.program;
-    auto* main = qobject_cast<QMainWindow*>(s.platform.WindowOf(p.Form1));
+    QMainWindow* main = s.window();
     if (byKey) {
         QVERIFY(QTest::qWaitForWindowActive(main));
-        QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : main;
-        QTest::keyClick(receiver, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(KeyTarget(main), Qt::Key_D, Qt::ControlModifier);
     } else {
-        ClickDiagramsMenu(main);
+        ClickMenuItem(main, "Tools", "Diagrams...");
     }
     SetMethodDialogForm& d = p.SetMethodDialog;
     QWidget* dialog = s.platform.WindowOf(d);
@@ -102,10 +56,7 @@ void DrawMethod(Started& s, bool byKey, const QString& stage, const QString& let
 
     auto* stages = s.widget<QComboBox>(d.cmbNoOfChBells);
     QVERIFY(stages);
-    stages->showPopup();
-    QAbstractItemView* popup = stages->view();
-    QTRY_VERIFY(popup->isVisible());
-    ClickItem(popup, stages->findText(stage));
+    ChooseItem(stages, stage);
     QCOMPARE(d.cmbNoOfChBells.Text(), stage.toStdString());
 
     auto* search = s.widget<QLineEdit>(d.txtMethodSearch);
@@ -127,7 +78,7 @@ void DrawMethod(Started& s, bool byKey, const QString& stage, const QString& let
     QVERIFY(!dialog->isVisible());
 }
 
-void Shoot(Started& s, const QString& name)
+void Shoot(Drawing& s, const QString& name)
 {
     const QByteArray folder = qgetenv("TANVO_SHOT_DIR");
     if (folder.isEmpty()) return;
@@ -148,11 +99,11 @@ private slots:
 
 void QtMethodsTest::ctrlDDrawsCambridgeSurpriseMajor()
 {
-    Started s;
+    Drawing s;
     Program& p = *s.program;
 
     DrawMethod(s, true, "8", "cam", "Cambridge Surprise Major");
-    QCOMPARE(s.messages, std::vector<std::string>{});
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
     QCOMPARE(p.MethodName, std::string("Cambridge Surprise"));
     QVERIFY(p.DiagramMode && p.MethodKnown);
     QCOMPARE(int(p.NoOfBells), 8);
@@ -165,10 +116,10 @@ void QtMethodsTest::ctrlDDrawsCambridgeSurpriseMajor()
 
 void QtMethodsTest::diagramsMenuDrawsStedmanTriplesWithACover()
 {
-    Started s;
+    Drawing s;
     Program& p = *s.program;
     DrawMethod(s, false, "7", "Ste", "Stedman Triples");
-    QCOMPARE(s.messages, std::vector<std::string>{});
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
     QCOMPARE(p.MethodName, std::string("Stedman"));
     QCOMPARE(int(p.NoOfBells), 8);   // Triples with a cover
     QCOMPARE(int(p.NoOfRows), 84);

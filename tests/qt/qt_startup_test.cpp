@@ -205,8 +205,7 @@ void QtStartupTest::shortcutsReachTheirCommands()
     target->Click = [&] { ++chosen; };
     if (toolsDisabled) f.mnuTools.SetEnabled(false);
     QVERIFY(QTest::qWaitForWindowActive(s.window()));
-    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : s.window();
-    QTest::keyClick(receiver, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(KeyTarget(s.window()), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(chosen, expected);
 }
 

@@ -35,19 +35,12 @@ struct Tower : Started {
               WriteUsualSettings(folder);
               test::WriteTestLibrary(folder.toStdString() + "/CCCBR_lib");
               const std::string path = folder.toStdString() + "/touch.tnv";
-              const std::vector<uint8_t> bytes = tanvo_tools::EncodeTnv(6, test::Strike(kTouch.Rows()));
-              std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+              test::WriteBytes(path, tanvo_tools::EncodeTnv(6, test::Strike(kTouch.Rows())));
               return path;
           })
     {
         messages.clear();
     }
-    template <class W>
-    W* widget(const forms::Control& c)
-    {
-        return qobject_cast<W*>(platform.WidgetOf(c));
-    }
-    QWidget* Keys() { return QApplication::focusWidget() ? QApplication::focusWidget() : window(); }
     // Ctrl+click on the diagram at the row.
     void CtrlClickRow(int row)
     {
@@ -58,29 +51,6 @@ struct Tower : Started {
         QTest::mouseClick(w, Qt::LeftButton, Qt::ControlModifier, QPoint(w->width() / 2, int(y * w->height() / pic.ScaleHeight())));
     }
 };
-
-void ChooseItem(QComboBox* combo, const QString& text)
-{
-    combo->showPopup();
-    QAbstractItemView* view = combo->view();
-    QTRY_VERIFY(view->isVisible());
-    const QRect r = view->visualRect(view->model()->index(combo->findText(text), 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-void ClickMenuItem(QMainWindow* main, const QString& menuTitle, const QString& itemTitle)
-{
-    QMenuBar* bar = main->menuBar();
-    QAction* menuAction = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->text().remove('&') == menuTitle) menuAction = a;
-    QVERIFY(menuAction);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
-    QMenu* menu = menuAction->menu();
-    QTRY_VERIFY(menu->isVisible());
-    for (QAction* a : menu->actions())
-        if (a->text().remove('&') == itemTitle) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-}
 
 }  // namespace
 
@@ -98,7 +68,7 @@ void QtTouchesTest::callsArePickedInTheCallDialog()
     Program& p = *s.program;
     QVERIFY(QTest::qWaitForWindowActive(s.window()));
     // Ctrl+M: the method is found and the touch followed; "Save touch?" is answered No.
-    QTest::keyClick(s.Keys(), Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(KeyTarget(s.window()), Qt::Key_M, Qt::ControlModifier);
     QCOMPARE(p.MethodName, std::string("Plain Bob"));
     QCOMPARE(p.PNList(27), std::string("14B"));
     QCOMPARE(p.PNList(15), std::string("12L"));

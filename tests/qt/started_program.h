@@ -1,10 +1,14 @@
 #pragma once
 // A program started on the Qt platform, for the tests of its real windows.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -45,6 +49,17 @@ struct Started {
         Form_Load(*program, commandLine);
     }
     QMainWindow* window() { return qobject_cast<QMainWindow*>(platform.WindowOf(program->Form1)); }
+    template <class W>
+    W* widget(const forms::Control& c)
+    {
+        return qobject_cast<W*>(platform.WidgetOf(c));
+    }
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : messages) texts.push_back(m.text);
+        return texts;
+    }
     bool Shown(const std::string& text, const std::string& title) const
     {
         for (const auto& m : messages)
@@ -118,6 +133,37 @@ private:
 
 // The widget that takes the keys now.
 inline QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
+
+// The item of the menu bar's menu clicked, the menu opened first by a click
+// on its title.
+inline void ClickMenuItem(QMainWindow* main, const QString& menuTitle, const QString& itemTitle)
+{
+    QMenuBar* bar = main->menuBar();
+    QAction* menuAction = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text().remove('&') == menuTitle) menuAction = a;
+    QVERIFY(menuAction);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    QTRY_VERIFY(menu->isVisible());
+    for (QAction* a : menu->actions())
+        if (a->text().remove('&') == itemTitle) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+}
+
+inline void ClickItem(QAbstractItemView* view, int row)
+{
+    const QRect r = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The combo box's list opened and the item with the text clicked.
+inline void ChooseItem(QComboBox* combo, const QString& text)
+{
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QTRY_VERIFY(view->isVisible());
+    ClickItem(view, combo->findText(text));
+}
 
 // The bundled example, opened at start-up with the usual settings and no
 // serial port.

@@ -46,12 +46,7 @@ struct CallsOn {
         (p().CallDialog.*list).SetText(text);
         ImplementCall(p(), text, "", row);
     }
-    std::string MethodRow(long r)
-    {
-        std::string s;
-        for (int q = 1; q <= p().NoOfBells; ++q) s += p().MethodRows(r, q) ? p().MethodRows(r, q) : '.';
-        return s;
-    }
+    std::string MethodRow(long r) { return test::MethodRow(p(), r); }
     void ExpectRowsAre(const std::vector<std::string>& rows, size_t upTo)
     {
         for (size_t r = 0; r < upTo; ++r) ASSERT_EQ(MethodRow(static_cast<long>(r + 1)), rows[r]) << "row " << r + 1;

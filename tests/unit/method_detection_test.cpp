@@ -28,12 +28,7 @@ struct Detection : ::testing::Test {
         for (int q = 1; q <= p().NoOfBells; ++q) s += p().RingingData(r, q).bell;
         return s;
     }
-    std::string MethodRow(long r)
-    {
-        std::string s;
-        for (int q = 1; q <= p().NoOfBells; ++q) s += p().MethodRows(r, q);
-        return s;
-    }
+    std::string MethodRow(long r) { return test::MethodRow(p(), r); }
 };
 
 const std::vector<std::string> kMajorBob = {"14"};

@@ -1,12 +1,11 @@
 #pragma once
 // A method library built, as the program folder gets it, from the sample of
 // the published collection plus the methods a test rings.
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "methods/library_builder.h"
+#include "tnv_test_util.h"
 
 namespace tanvo::test {
 
@@ -41,12 +40,6 @@ inline const std::vector<ExtraMethod>& RungMethods()
         {"Plain Bob Triples", 7, "7.1.7.1.7.1.7,127", "1352746"},
     };
     return m;
-}
-
-inline std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline std::string SampleCollectionXml() { return FileText(std::string(TANVO_FIXTURES) + "/cccbr-methods-sample.xml"); }

@@ -13,12 +13,7 @@ namespace {
 struct Generation : ::testing::Test {
     test::TestProgram t;
     Program& p() { return t.p(); }
-    std::string MethodRow(long r)
-    {
-        std::string s;
-        for (int q = 1; q <= p().NoOfBells; ++q) s += p().MethodRows(r, q) ? p().MethodRows(r, q) : '.';
-        return s;
-    }
+    std::string MethodRow(long r) { return test::MethodRow(p(), r); }
     void Rounds(long row)
     {
         for (int q = 1; q <= p().NoOfBells; ++q) p().MethodRows(row, q) = "1234567890ET"[q - 1];

@@ -4,7 +4,6 @@
 // call at the lead end), then rounds again, struck by the example band's
 // model with a few blows far enough out to swap with a neighbour. Saved as
 // a ringing-data file and opened as the user would.
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "fake/test_program.h"
 #include "files/tanvo_file.h"
 #include "method_library_fixture.h"
+#include "tnv_test_util.h"
 #include "program/program.h"
 
 namespace tanvo::test {
@@ -152,8 +152,7 @@ inline void OpenTouch(TestProgram& t, int bells, const std::vector<std::vector<t
 {
     DefaultFitSettings(t.p());
     const std::string path = t.folder.File("touch.tnv");
-    const std::vector<uint8_t> bytes = tanvo_tools::EncodeTnv(bells, struck);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(path, tanvo_tools::EncodeTnv(bells, struck));
     t.p().DataFileName = path;
     t.p().CommandLineOpen = true;
     mnuOpenT_Click(t.p());

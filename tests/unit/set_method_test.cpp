@@ -39,12 +39,7 @@ struct SetMethod : ::testing::Test {
         test::OpenTouch(t, plan.bells, test::Strike(test::TouchRows(plan)));
         t.platform.messages.clear();
     }
-    std::string MethodRow(long r)
-    {
-        std::string s;
-        for (int q = 1; q <= p().NoOfBells; ++q) s += p().MethodRows(r, q) ? p().MethodRows(r, q) : '.';
-        return s;
-    }
+    std::string MethodRow(long r) { return test::MethodRow(p(), r); }
 };
 
 TEST_F(SetMethod, NeedsTenRows)

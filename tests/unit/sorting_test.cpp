@@ -867,7 +867,7 @@ TEST(JudgedTouches, KeepEveryBlowOfATouchWithAnEmptyPlace)
         csv += ", " + std::to_string(struck[i].time) + (i % 6 == 5 ? " \r\n" : " ,");
     }
     const std::string path = t.folder.File("touch.csv");
-    test::WriteBytes(path, std::vector<uint8_t>(csv.begin(), csv.end()));
+    test::WriteText(path, csv);
     p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
     t.platform.fileAnswers.push_back(path);
     mnuOpenCSV_Click(p);
@@ -895,7 +895,7 @@ TEST(JudgedTouches, KeepEveryBlowOfACsvWithABlankForABell)
         }
     }
     const std::string path = t.folder.File("touch.csv");
-    test::WriteBytes(path, std::vector<uint8_t>(csv.begin(), csv.end()));
+    test::WriteText(path, csv);
     p.Alpha = 0.4f, p.Beta = 0.1f, p.FaultThreshold = 50;
     t.platform.fileAnswers.push_back(path);
     mnuOpenCSV_Click(p);

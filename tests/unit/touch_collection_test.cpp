@@ -24,14 +24,6 @@ const test::CallPlaces kMinorCalls = test::AtLeadEnd({"14"}, {"1234"}, 12);
 const test::CallPlaces kMajorCalls = test::AtLeadEnd({"14"}, {"1234"}, 16);
 const test::CalledTouch kMinorTouch = test::CalledTouch(6).Rounds(4).Ring("Plain Bob Minor", "pbspbs", kMinorCalls).Rounds(30);
 
-std::string Text(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = test::ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-void WriteText(const std::string& path, const std::string& text) { test::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end())); }
-
 // A program with the method library, a touch rung and the collection's path.
 struct Tower {
     test::TestProgram t;
@@ -77,7 +69,7 @@ struct Tower {
     }
     void Replay(const std::string& body, const std::string& startRow = "5")
     {
-        WriteText(collection, "\r\nTitle: a touch\r\n" + body + "\r\nEnd\r\n");
+        test::WriteText(collection, "\r\nTitle: a touch\r\n" + body + "\r\nEnd\r\n");
         LoadScript();
         Choose("a touch", startRow);
     }
@@ -91,12 +83,7 @@ struct Tower {
         }
         return marks;
     }
-    std::string MethodRow(long r)
-    {
-        std::string s;
-        for (int q = 1; q <= p().NoOfBells; ++q) s += p().MethodRows(r, q) ? p().MethodRows(r, q) : '.';
-        return s;
-    }
+    std::string MethodRow(long r) { return test::MethodRow(p(), r); }
 };
 
 TEST(TouchCollection, AWorkedOutTouchSavedAndReplayedOverTheSameRingingGivesTheSameCalls)
@@ -115,9 +102,9 @@ TEST(TouchCollection, AWorkedOutTouchSavedAndReplayedOverTheSameRingingGivesTheS
     EXPECT_EQ(dialog.initialDir, first.t.folder.Path());
     EXPECT_EQ(first.p().TouchFileName, first.collection);
     const std::string entry = "\r\nTitle: Bobs and singles\r\nPlain Bob,6 -BS-BSRR\r\nEnd\r\n";
-    EXPECT_EQ(Text(first.collection), entry);
+    EXPECT_EQ(test::FileText(first.collection), entry);
     first.SaveScript("Again");
-    EXPECT_EQ(Text(first.collection), entry + "\r\nTitle: Again\r\nPlain Bob,6 -BS-BSRR\r\nEnd\r\n");
+    EXPECT_EQ(test::FileText(first.collection), entry + "\r\nTitle: Again\r\nPlain Bob,6 -BS-BSRR\r\nEnd\r\n");
 
     Tower again;
     again.Ring(kMinorTouch);
@@ -199,7 +186,7 @@ TEST(TouchCollection, TitlesAndTheMessagesOfABadCollection)
         tower.Ring(touch);
         Program& p = tower.p();
         const core::Table2<BlowRecord> before = p.RingingData;
-        WriteText(tower.collection, c.file);
+        test::WriteText(tower.collection, c.file);
         tower.LoadScript();
         tower.Choose("a touch");
         EXPECT_EQ(tower.t.platform.MessageTexts(), std::vector<std::string>{c.message});
@@ -211,7 +198,7 @@ TEST(TouchCollection, TitlesAndTheMessagesOfABadCollection)
 
     Tower titles;
     titles.Ring(touch);
-    WriteText(titles.collection, "\r\nTITLE: x\r\nPlain Bob,6 -\r\nEnd\r\n\r\ntitle: Touch 1\r\nPlain Bob,6 B\r\nEnd\r\n"
+    test::WriteText(titles.collection, "\r\nTITLE: x\r\nPlain Bob,6 -\r\nEnd\r\n\r\ntitle: Touch 1\r\nPlain Bob,6 B\r\nEnd\r\n"
                                  "\r\nTitle: Touch #\r\nPlain Bob,6 S\r\nEnd\r\n");
     titles.LoadScript();
     EXPECT_EQ(titles.p().TouchDialog.lstTitles.Items(), (std::vector<std::string>{"x", "Touch 1", "Touch #"}));
@@ -220,7 +207,7 @@ TEST(TouchCollection, TitlesAndTheMessagesOfABadCollection)
     EXPECT_EQ(titles.p().PNList(15), "14B");
     EXPECT_EQ(titles.p().Form1.Caption(), "Tanvo 4_6 Touch #");
     // The file changed after loading: the title is no longer there.
-    WriteText(titles.collection, "\r\nTitle: y\r\nPlain Bob,6 -\r\nEnd\r\n");
+    test::WriteText(titles.collection, "\r\nTitle: y\r\nPlain Bob,6 -\r\nEnd\r\n");
     titles.t.platform.messages.clear();
     titles.Choose("x");
     EXPECT_EQ(titles.t.platform.MessageTexts(), std::vector<std::string>{"Problem with touch file format: missing comma"});
@@ -228,7 +215,7 @@ TEST(TouchCollection, TitlesAndTheMessagesOfABadCollection)
     for (const std::string file : {"", "Plain Bob,6 -B\r\nEnd\r\n"}) {
         Tower none;
         none.Ring(touch);
-        WriteText(none.collection, file);
+        test::WriteText(none.collection, file);
         none.LoadScript();
         EXPECT_EQ(none.t.platform.MessageTexts(), std::vector<std::string>{"No touch titles found in  " + none.collection});
         EXPECT_EQ(none.t.platform.messages[0].title, "Choose Touch");
@@ -237,7 +224,7 @@ TEST(TouchCollection, TitlesAndTheMessagesOfABadCollection)
 
     Tower refusals;
     refusals.Ring(touch);
-    WriteText(refusals.collection, "\r\nTitle: a touch\r\nPlain Bob,6 -B\r\nEnd\r\n");
+    test::WriteText(refusals.collection, "\r\nTitle: a touch\r\nPlain Bob,6 -B\r\nEnd\r\n");
     refusals.LoadScript();
     refusals.Choose("a touch", "");
     EXPECT_EQ(refusals.t.platform.MessageTexts(), std::vector<std::string>{"No start row defined"});
@@ -266,7 +253,7 @@ TEST(TouchCollection, AChangeOfMethodAtALeadEnd)
 TEST(TouchCollection, RunInDiagramsDrawsTheTouch)
 {
     Tower tower;
-    WriteText(tower.collection, "\r\nTitle: Doubles\r\nPlain Bob,5 -B-\r\nEnd\r\n");
+    test::WriteText(tower.collection, "\r\nTitle: Doubles\r\nPlain Bob,5 -B-\r\nEnd\r\n");
     tower.LoadScript();
     TouchDialogForm& d = tower.p().TouchDialog;
     d.lstTitles.SetListIndex(0);
@@ -339,7 +326,7 @@ TEST(TouchCollection, ALongRestInRoundsAfterTheTouchEndsItsCalls)
     tower.Discover();
     tower.SaveScript("rest");
     EXPECT_EQ(tower.t.platform.MessageTexts(), std::vector<std::string>{"Touch \"rest\" saved in " + tower.collection});
-    EXPECT_EQ(Text(tower.collection), "\r\nTitle: rest\r\nPlain Bob,6 -BS-BSRRRR\r\nEnd\r\n");
+    EXPECT_EQ(test::FileText(tower.collection), "\r\nTitle: rest\r\nPlain Bob,6 -BS-BSRRRR\r\nEnd\r\n");
 }
 
 // The file dialog offers the collection last chosen, never the data file
@@ -371,7 +358,7 @@ TEST(TouchCollection, AFailedAppendLeavesTheCollectionAsItWas)
     tower.Ring(kMinorTouch);
     tower.Discover();
     const std::string old = "\r\nTitle: kept\r\nGrandsire,7 -B-S\r\nEnd\r\n";
-    WriteText(tower.collection, old);
+    test::WriteText(tower.collection, old);
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -383,7 +370,7 @@ TEST(TouchCollection, AFailedAppendLeavesTheCollectionAsItWas)
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(tower.t.platform.MessageTexts(),
               std::vector<std::string>{"Touch save error: Path/File access error: " + tower.collection + " (File too large)"});
-    EXPECT_EQ(Text(tower.collection), old);
+    EXPECT_EQ(test::FileText(tower.collection), old);
     // Nor is anything of the new one left beside it.
     for (const auto& entry : std::filesystem::directory_iterator(tower.t.folder.Path()))
         EXPECT_NE(entry.path().filename().string().rfind(".touches.tvc", 0), 0u) << entry.path();

@@ -16,13 +16,6 @@
 namespace tanvo {
 namespace {
 
-std::string MethodRow(Program& p, long r)
-{
-    std::string s;
-    for (int q = 1; q <= p.NoOfBells; ++q) s += p.MethodRows(r, q);
-    return s;
-}
-
 struct Rung {
     const char* name;
     test::CalledTouch touch;
@@ -55,7 +48,7 @@ void ExpectFollowed(const Rung& c)
     // And so the method rows are the rows rung.
     const std::vector<std::string>& rows = c.touch.Rows();
     ASSERT_EQ(p.NoOfRows, static_cast<int16_t>(rows.size()));
-    for (size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(MethodRow(p, static_cast<long>(r + 1)), rows[r]) << "row " << r + 1;
+    for (size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(test::MethodRow(p, static_cast<long>(r + 1)), rows[r]) << "row " << r + 1;
 }
 
 // A blow at the call's row out far enough to hide the call, and two bells of
@@ -195,7 +188,7 @@ TEST_F(Discovery, StopsWhereTheTouchCannotBeFollowed)
         EXPECT_FALSE(q.HaveTouchInfo);
         EXPECT_TRUE(q.RedrawAllowed);
         // The rows and calls found up to the stop stay.
-        EXPECT_EQ(MethodRow(q, 20), rows[19]);
+        EXPECT_EQ(test::MethodRow(q, 20), rows[19]);
     }
 }
 

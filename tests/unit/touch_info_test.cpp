@@ -21,13 +21,6 @@ namespace {
 const test::CallPlaces kMajorCalls = test::AtLeadEnd({"14"}, {"1234"}, 16);
 const test::CallPlaces kMinorCalls = test::AtLeadEnd({"14"}, {"1234"}, 12);
 
-std::string MethodRow(Program& p, long r)
-{
-    std::string s;
-    for (int q = 1; q <= p.NoOfBells; ++q) s += p.MethodRows(r, q) ? p.MethodRows(r, q) : '.';
-    return s;
-}
-
 // Opens the data file as the user does, answering the offer of the touch
 // information beside it.
 void OpenData(test::TestProgram& t, const std::string& path, forms::MsgResult answer)
@@ -47,14 +40,6 @@ void Reopen(test::TestProgram& from, test::TestProgram& again)
     OpenData(again, again.folder.File("saved.tnv"), forms::MsgResult::Yes);
 }
 
-std::string Text(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = test::ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-void WriteText(const std::string& path, const std::string& text) { test::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end())); }
-
 TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
 {
     test::TestProgram first;
@@ -71,7 +56,7 @@ TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
     mnuSave_Click(p);
     EXPECT_EQ(first.platform.MessageTexts(), std::vector<std::string>{"330 rows of data saved to disk"});
     EXPECT_EQ(p.DataFileName, first.folder.File("saved.tvt"));
-    const std::string line = Text(first.folder.File("saved.tvt"));
+    const std::string line = test::FileText(first.folder.File("saved.tvt"));
     EXPECT_EQ(line.rfind("Plain Bob\t8 5 -\t18\t", 0), 0u) << line;
     EXPECT_EQ(line.substr(line.size() - 6), " d p\r\n");
 
@@ -88,7 +73,7 @@ TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
     EXPECT_EQ(q.CallDialog.cmbBob.Items(), p.CallDialog.cmbBob.Items());
     for (long r = 0; r <= p.NoOfRows + 1; ++r) {
         ASSERT_EQ(q.PNList(r), p.PNList(r)) << "row " << r;
-        ASSERT_EQ(MethodRow(q, r), MethodRow(p, r)) << "row " << r;
+        ASSERT_EQ(test::MethodRow(q, r), test::MethodRow(p, r)) << "row " << r;
     }
     // And so the diagram is the one drawn when the touch was worked out.
     for (long r = 1; r <= p.NoOfRows; ++r)
@@ -127,8 +112,8 @@ TEST(TouchInfo, AReopenedTouchWithACoverBellTakesACallByHandAsBefore)
     }
     EXPECT_EQ(q.PNList(27), "147B");
     for (long r = 1; r <= 51; ++r) {
-        ASSERT_EQ(MethodRow(q, r), MethodRow(p, r)) << "row " << r;
-        ASSERT_EQ(MethodRow(q, r), bobbed.Rows()[static_cast<size_t>(r - 1)]) << "row " << r;
+        ASSERT_EQ(test::MethodRow(q, r), test::MethodRow(p, r)) << "row " << r;
+        ASSERT_EQ(test::MethodRow(q, r), bobbed.Rows()[static_cast<size_t>(r - 1)]) << "row " << r;
     }
 }
 
@@ -151,7 +136,7 @@ struct TouchInfoFile : ::testing::Test {
     {
         test::DefaultFitSettings(fresh.p());
         test::WriteBytes(fresh.folder.File("touch.tnv"), test::ReadBytes(data));
-        WriteText(fresh.folder.File("touch.tvt"), touchInfo);
+        test::WriteText(fresh.folder.File("touch.tvt"), touchInfo);
         OpenData(fresh, fresh.folder.File("touch.tnv"), forms::MsgResult::Yes);
     }
     // Plain Bob Minor from row 5, as the program writes it, with its fields in place.
@@ -194,7 +179,7 @@ TEST_F(TouchInfoFile, FieldsAndFlagsAreReadBack)
                 EXPECT_EQ(q.SetMethodDialog.TxtStartChange.Text(), "214365");
             }
         }
-        for (const auto& [row, bells] : c.methodRows) EXPECT_EQ(MethodRow(q, row), bells) << "row " << row;
+        for (const auto& [row, bells] : c.methodRows) EXPECT_EQ(test::MethodRow(q, row), bells) << "row " << row;
     }
 }
 
@@ -232,7 +217,7 @@ TEST_F(TouchInfoFile, AFileThatCannotBeReadLeavesTheRingingAndNoMethod)
         EXPECT_EQ(q.NoOfRows, 70);
         for (long r = 0; r <= 71; ++r) {
             ASSERT_EQ(q.PNList(r), "") << r;
-            ASSERT_EQ(MethodRow(q, r), "......") << r;
+            ASSERT_EQ(test::MethodRow(q, r), "......") << r;
         }
         for (size_t r = 0; r < rows.size(); ++r) {
             std::string struck;
