@@ -9,19 +9,14 @@
 #include <QWidget>
 #include <ctime>
 
+#include "measures.h"
 #include "qt_bench.h"
 #include "sim/simulated_interface.h"
 
 namespace {
 
 using tanvo::Program;
-
-double Seconds(clockid_t clock)
-{
-    timespec t{};
-    ::clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using tanvo::bench::Seconds;
 
 constexpr int kMeasureMs = 10000;
 

@@ -16,6 +16,7 @@
 
 #include "app/wiring.h"
 #include "fake/test_program.h"
+#include "measures.h"
 #include "platform/clock.h"
 #include "platform/realtime.h"
 #include "platform/serial/qt_serial_port.h"
@@ -26,6 +27,8 @@
 
 namespace tanvo::test {
 namespace {
+
+using bench::Percentile;
 
 class RealClockPlatform : public FakePlatform {
 public:
@@ -139,13 +142,6 @@ bool RealTimeGranted()
     bool granted = false;
     std::thread([&] { granted = platform::RequestRealTimePriority(platform::kSerialReaderPriority); }).join();
     return granted;
-}
-
-double Percentile(std::vector<double> v, double q)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
 }
 
 void StampAgainstSendTime(benchmark::State& state, bool stamps)

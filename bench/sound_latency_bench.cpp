@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "measures.h"
 #include "platform/pulse_server.h"
 #include "platform/realtime.h"
 #include "platform/sound/audio_output.h"
@@ -37,6 +38,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using tanvo::bench::Percentile;
+using tanvo::bench::Seconds;
 using tanvo::test::PulseServer;
 
 constexpr int kRate = 48000;
@@ -47,20 +50,6 @@ constexpr int kBurstMs = 60;
 constexpr size_t kBurstFrames = kRate * kBurstMs / 1000;
 constexpr int16_t kLoud = 3000;
 constexpr float kBurstLevel = 0.6f;
-
-double Percentile(std::vector<double> v, double q)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
-}
-
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // The square wave of a burst at the given frame.
 float Burst(size_t frame) { return (frame / 24) % 2 == 0 ? kBurstLevel : -kBurstLevel; }
@@ -236,9 +225,9 @@ void BM_SoundControlTriggerToSink(benchmark::State& state)
             return;
         }
         // What the monitor's reader costs on its own.
-        const double before = ProcessCpuSeconds();
+        const double before = Seconds(CLOCK_PROCESS_CPUTIME_ID);
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        state.counters["monitor_cpu_percent"] = (ProcessCpuSeconds() - before) / 3 * 100;
+        state.counters["monitor_cpu_percent"] = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - before) / 3 * 100;
         auto sound = tanvo::platform::MakeSoundControl();
         try {
             sound->InitializeSound();
@@ -254,12 +243,12 @@ void BM_SoundControlTriggerToSink(benchmark::State& state)
         Measure(state, server.monitor, [&] { sound->PlayStaticSound(bell, 0); });
         // The output runs all the time the program does: what it costs with
         // nothing to play, the monitor's reader included.
-        const double cpu = ProcessCpuSeconds();
+        const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
         std::this_thread::sleep_for(std::chrono::seconds(3));
         bool granted = false;
         std::thread([&] { granted = tanvo::platform::RequestRealTimePriority(tanvo::platform::kSoundPumpPriority); }).join();
         state.counters["realtime_pump"] = granted;
-        state.counters["idle_cpu_percent"] = (ProcessCpuSeconds() - cpu) / 3 * 100;
+        state.counters["idle_cpu_percent"] = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) / 3 * 100;
     }
 }
 BENCHMARK(BM_SoundControlTriggerToSink)->Iterations(1)->Unit(benchmark::kSecond);

@@ -72,7 +72,8 @@ int FuzzSerialStream(const uint8_t* data, size_t size, Interface device)
     platform.msgAnswers.assign(64, forms::MsgResult::Yes);
 
     const size_t messages = platform.messages.size();
-    switch ((play >> 5) & 3) {
+    const int command = (play >> 5) & 3;
+    switch (command) {
     case 0: mnuRecB_Click(p); break;
     case 1: mnuRecC_Click(p); break;
     case 2: mnuTestB_Click(p); break;
@@ -84,8 +85,8 @@ int FuzzSerialStream(const uint8_t* data, size_t size, Interface device)
     // (of a touch long enough for its bell count to be taken). A recording
     // stopped before its first blow keeps nothing, by design: the rows it
     // cleared came from a file.
-    const bool recorded = !p.DingArray(1).Empty() || ((play >> 5) & 3) == 1;
-    if (((play >> 5) & 3) < 2 && recorded && p.BlowCount >= 16)
+    const bool recorded = !p.DingArray(1).Empty() || command == 1;
+    if (command < 2 && recorded && p.BlowCount >= 16)
         Require(CountBlows(p) >= p.BlowCount || platform.messages.size() > messages,
                 std::to_string(p.BlowCount) + " blows recorded, " + std::to_string(CountBlows(p)) +
                     " in the rows, without a message");

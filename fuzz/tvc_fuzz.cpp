@@ -30,13 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!d.Visible()) return 0;
     fuzz::Require(d.lstTitles.ListCount() > 0, "the touch window is shown without titles");
     d.lstTitles.SetListIndex(0);
-    const bool diagrams = size > 0 && (data[0] & 1);
-    if (diagrams) d.chkRunInDiagrams.SetValue(1);
-    else d.txtStartRow.UserEdit("3");
-    if (diagrams) {
+    if (size > 0 && (data[0] & 1)) {
+        d.chkRunInDiagrams.SetValue(1);
         d.cmdDoneTouchSelect.Press();
         return 0;
     }
+    d.txtStartRow.UserEdit("3");
     fuzz::ExpectNoBlowLost(s, "The replay of the first touch", [&] { d.cmdDoneTouchSelect.Press(); });
     fuzz::Require(p.NoOfBells == bells, "the replay changed the number of bells of the ringing");
     return 0;

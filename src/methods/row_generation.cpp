@@ -248,6 +248,20 @@ void ClearPNListFrom(Program& p, long row)
     for (long i = row; i <= kMaxFittedRow && !p.PNList(i).empty(); ++i) p.PNList(i).clear();
 }
 
+void RingMethodRowsFrom(Program& p, long row, int32_t t, int32_t interval)
+{
+    long r = row;
+    for (; r <= kMaxFittedRow && p.MethodRows(r, 1) != '\0'; ++r) {
+        for (int q = 1; q <= p.NoOfBells; ++q) {
+            p.RingingData(r, q) = {p.MethodRows(r, q), t};
+            t = core::Add(t, interval);
+        }
+        if ((r + 1) % 2 == 1) t = core::Add(t, interval);
+    }
+    p.RingingData(r, 1).bell = '\0';
+    p.NoOfRows = core::Checked<int16_t>(r - 1);
+}
+
 void SetSettings(Program& p)
 {
     p.MethodKnown = false;

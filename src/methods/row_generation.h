@@ -19,6 +19,10 @@ void GenerateRows(Program& p, int16_t startRow, const std::string& mark);
 void ClearRAfrom(Program& p, int16_t startrow);
 // Empties the PN list from `row` up to its first empty entry.
 void ClearPNListFrom(Program& p, long row);
+// Diagrams mode: perfect ringing of the method rows from `row` to their
+// end, the first blow at time t, `interval` between blows and one more
+// before each handstroke row; the data ends after the last of them.
+void RingMethodRowsFrom(Program& p, long row, int32_t t, int32_t interval);
 // Row `row` of MethodRows is rounds (case ignored).
 bool MethodRowIsRounds(const Program& p, long row);
 // Forgets the method and touch for the rows of the loaded data.

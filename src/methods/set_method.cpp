@@ -48,17 +48,7 @@ void BuildSyntheticRinging(Program& p)
     const int n = p.NoOfBells;
     const int32_t interval = n <= 5 ? 320 : n <= 8 ? 300 : n <= 10 ? 275 : 230;
     p.BlowCount = 0;
-    int32_t t = 0;
-    long r = 0;
-    for (; r <= kMaxFittedRow && p.MethodRows(r, 1) != '\0'; ++r) {
-        for (int q = 1; q <= n; ++q) {
-            p.RingingData(r, q) = {p.MethodRows(r, q), t};
-            t += interval;
-        }
-        if ((r + 1) % 2 == 1) t += interval;
-    }
-    p.RingingData(r, 1).bell = '\0';
-    p.NoOfRows = core::Checked<int16_t>(r - 1);
+    RingMethodRowsFrom(p, 0, 0, interval);
     forms::ScrollBar& v = p.Form1.VScroll;
     v.SetMax(p.NoOfRows < p.RowsOnScreen ? p.NoOfRows : p.NoOfRows - 20);
     for (int q = 1; q <= n; ++q) {

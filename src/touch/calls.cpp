@@ -47,7 +47,7 @@ std::string FreeCallMark(const Program& p)
     const std::string mark = CallMark(p.CallDialog);
     if (mark != "L") return mark;
     const std::string& name = p.MethodName;
-    if (!Is(name, "Erin") && !Is(name, "Cloisters") && !Is(name, "Stedman")) return "L";
+    if (!IsStedmanLike(name)) return "L";
     if (Is(name, "Stedman") && (p.NoOfBells == 5 || p.NoOfBells == 6)) return "L";
     return "";
 }
@@ -199,21 +199,13 @@ void RetimeDiagram(Program& p, int16_t row)
 {
     const int n = p.NoOfBells;
     const int32_t f = n <= 8 ? 300 : n <= 10 ? 275 : 230;
-    long l = row - 1;
+    const long l = row - 1;
     int32_t t = 0;
     if (l != 0) {
         t = core::Add(p.RingingData(l - 1, n).time, f);
         if (l % 2 == 1) t = core::Add(t, f);
     }
-    for (; l <= kMaxFittedRow && p.MethodRows(l, 1) != '\0'; ++l) {
-        for (int q = 1; q <= n; ++q) {
-            p.RingingData(l, q) = {p.MethodRows(l, q), t};
-            t = core::Add(t, f);
-        }
-        if ((l + 1) % 2 == 1) t = core::Add(t, f);
-    }
-    p.RingingData(l, 1).bell = '\0';
-    p.NoOfRows = core::Checked<int16_t>(l - 1);
+    RingMethodRowsFrom(p, l, t, f);
     p.Form1.VScroll.SetMax(p.NoOfRows - 20);
 }
 
@@ -226,8 +218,7 @@ void Implement(Program& p, const std::string& call, const std::string& other, in
     }
     const int stage = core::CByte(core::Val(p.SetMethodDialog.cmbNoOfChBells.Text()));
     const std::string& name = p.MethodName;
-    const bool freePlacement = Is(name, "stedman") || Is(name, "erin") || Is(name, "cloisters") ||
-                               (Is(name, "bastow little bob") && stage % 2 == 1) || p.CallAllowed;
+    const bool freePlacement = IsStedmanLike(name) || (Is(name, "bastow little bob") && stage % 2 == 1) || p.CallAllowed;
     const bool cover = p.NoOfBells == stage + 1;
 
     // An other choice typed that is none of the four is no call either.
@@ -266,6 +257,11 @@ void KeepOnly(CallDialogForm& d, forms::ComboBox& chosen)
 }
 
 }  // namespace
+
+bool IsStedmanLike(std::string_view methodName)
+{
+    return Is(methodName, "Stedman") || Is(methodName, "Erin") || Is(methodName, "Cloisters");
+}
 
 void ImplementCall(Program& p, const std::string& call, const std::string& other, int16_t row)
 {

@@ -5,6 +5,7 @@
 // they share this header.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tanvo {
 struct Program;
@@ -12,6 +13,10 @@ struct Program;
 // call: place notation, changes separated by ","; other: "Rounds!", "Go
 // again", "Change Method", "Work out touch" or "" for a call. For a call at
 // a lead end, row is the lead head: the call replaces the change before it.
+// Stedman, Erin and Cloisters: principles, whose calls are placed freely
+// rather than at a lead end.
+bool IsStedmanLike(std::string_view methodName);
+
 void ImplementCall(Program& p, const std::string& call, const std::string& other, int16_t row);
 
 // Follows the calls of the touch lead by lead once its method is set.

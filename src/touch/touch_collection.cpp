@@ -163,6 +163,22 @@ uint8_t StageOf(const std::string& text)
     return core::CByte(stage);
 }
 
+// "name,stage " from `from`: the method an entry starts with, or the one a
+// change of method goes on with. Raises with the message given for a
+// missing comma or space.
+struct MethodHead {
+    std::string name, stageText;
+    size_t rest = 0;  // just past the space
+};
+MethodHead ReadMethodHead(const std::string& s, size_t from, const char* noComma, const char* noSpace)
+{
+    const size_t comma = from < s.size() ? s.find(',', from) : std::string::npos;
+    if (comma == std::string::npos) throw TouchScriptError(noComma);
+    const size_t blank = s.find(' ', comma + 1);
+    if (blank == std::string::npos) throw TouchScriptError(noSpace);
+    return {s.substr(from, comma - from), s.substr(comma + 1, blank - comma - 1), blank + 1};
+}
+
 class Replay {
 public:
     Replay(Program& p, std::string title) : p_(p), calls_(p.CallDialog), title_(std::move(title)) {}
@@ -176,7 +192,7 @@ private:
         Advance();
     }
     // A change of method at the lead end just passed; false when the
-    // replay ends there.
+    // replay ends there (raises for a fault in its notation).
     bool ChangeMethod(const std::string& s, size_t& i);
 
     Program& p_;
@@ -189,29 +205,19 @@ private:
 bool Replay::ChangeMethod(const std::string& s, size_t& i)
 {
     r_ = r_ - p_.LeadLength + 1;
-    const size_t nameAt = i + 2;
-    const size_t comma = nameAt < s.size() ? s.find(',', nameAt) : std::string::npos;
-    if (comma == std::string::npos) {
-        p_.MsgBox("Problem with touch file format: \nmissing comma after spliced name?");
-        return false;
-    }
-    const size_t blank = s.find(' ', comma + 1);
-    if (blank == std::string::npos) {
-        p_.MsgBox("Problem with touch file format: missing space?");
-        return false;
-    }
-    const std::string stageText = s.substr(comma + 1, blank - comma - 1);
-    p_.Stage = StageOf(stageText);
+    const MethodHead head = ReadMethodHead(s, i + 2, "Problem with touch file format: \nmissing comma after spliced name?",
+                                           "Problem with touch file format: missing space?");
+    p_.Stage = StageOf(head.stageText);
     calls_.cmbOther.SetText("Change Method");
-    p_.MethodName = s.substr(nameAt, comma - nameAt);
+    p_.MethodName = head.name;
     SetMethodDialogForm& sm = p_.SetMethodDialog;
-    sm.cmbNoOfChBells.SetText(stageText);
+    sm.cmbNoOfChBells.SetText(head.stageText);
     sm.txtStartRow.SetText(std::to_string(r_));
     ImplementCall(p_, "", "Change Method", core::Checked<int16_t>(r_));
     cmdDoneMethodChoose_Click(p_);
     if (!p_.MethodKnown) return false;
     r_ = p_.LeadLength + r_ - 1;
-    i = blank + 1;
+    i = head.rest;
     return true;
 }
 
@@ -318,11 +324,9 @@ void ReplayChosenTouch(Program& p)
     }
     const std::string title = d.lstTitles.Text();
     const std::string body = ExpandRepeatGroups(EntryBody(p.TouchFileName, title));
-    const size_t comma = body.find(',');
-    if (comma == std::string::npos) throw TouchScriptError("Problem with touch file format: missing comma");
-    const size_t blank = body.find(' ', comma + 1);
-    if (blank == std::string::npos) throw TouchScriptError("Problem with touch file format: missing space");
-    Replay(p, title).Run(body.substr(0, comma), body.substr(comma + 1, blank - comma - 1), body.substr(blank + 1));
+    const MethodHead head =
+        ReadMethodHead(body, 0, "Problem with touch file format: missing comma", "Problem with touch file format: missing space");
+    Replay(p, title).Run(head.name, head.stageText, body.substr(head.rest));
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ private:
     Stop ChangeOfMethod();
     Stop CountFailureAndLookForRounds();
     void StopAfterRmsError();
+    // Discovery ends without a touch: drawing is allowed again and the
+    // method is no longer known.
+    void GiveUp()
+    {
+        p_.RedrawAllowed = true;
+        p_.HaveTouchInfo = false;
+        p_.MethodKnown = false;
+    }
+    void CannotFollow(long row);
     void ReadAlphaBeta()
     {
         p_.Alpha = core::CSng(core::Val(p_.SettingsDialog.txtAlpha.Text()));
@@ -88,7 +97,6 @@ private:
     Program& p_;
     CallDialogForm& d_;
     uint8_t stage_ = 0;
-    bool odd_ = false;
     bool twoChange_ = false;
     long leadEnd_ = 0;
     long step_ = 0;
@@ -96,8 +104,7 @@ private:
     bool failed_ = false;
     int16_t failures_ = 0;
     std::array<float, 9> trial_{};  // [1..8]
-    std::vector<std::string> methods_;
-    uint8_t methodsFound_ = 0;
+    std::vector<std::string> methods_;  // the touch's first method, then each change of method found
 };
 
 float Discovery::MeasureLead()
@@ -115,10 +122,8 @@ void Discovery::ShowProgress()
 
 bool Discovery::Advance(float limitPerBell, float& rms)
 {
-    p_.StatsStartRow = core::Checked<int16_t>(leadEnd_);
     leadEnd_ += step_;
-    p_.StatsEndRow = core::Checked<int16_t>(leadEnd_ < p_.NoOfRows ? leadEnd_ : p_.NoOfRows);
-    rms = CalcRMSStriking(p_);
+    rms = MeasureLead();
     if (rms == -1 || rms / p_.NoOfBells > limitPerBell) {
         Tell("Calc RMS error at LE " + std::to_string(leadEnd_));
         StopAfterRmsError();
@@ -208,7 +213,7 @@ void Discovery::MakeTrial(int k)
 
 void Discovery::Trials()
 {
-    const bool stedmanLike = Is(p_.MethodName, "Erin") || Is(p_.MethodName, "Stedman") || Is(p_.MethodName, "Cloisters");
+    const bool stedmanLike = IsStedmanLike(p_.MethodName);
     auto trial = [&](int k, bool condition) {
         trial_[static_cast<size_t>(k)] = 0;
         if (!failed_ || !condition) return;
@@ -255,11 +260,7 @@ Stop Discovery::ChangeOfMethod()
     long start = g() + 1;
     for (;; start += p_.LeadLength) {
         if (start + p_.LeadLength - 1 > p_.NoOfRows) {
-            Tell("Cannot follow the touch after row " + std::to_string(start));
-            DrawBlueLines(p_);
-            p_.RedrawAllowed = true;
-            p_.HaveTouchInfo = false;
-            p_.MethodKnown = false;
+            CannotFollow(start);
             return Stop::Stopped;
         }
         if (GetLeadNotation(p_, core::Checked<int16_t>(start), p_.LeadLength) &&
@@ -278,10 +279,9 @@ Stop Discovery::ChangeOfMethod()
         return Stop::None;
     }
     methods_.push_back(name);
-    ++methodsFound_;
 
     GetPlaceNotation(p_, name + " " + StageName(stage_), std::to_string(stage_));
-    PrepGenerateRows(p_, name, odd_);
+    PrepGenerateRows(p_, name, stage_ % 2 == 1);
     ClearRAfrom(p_, core::Checked<int16_t>(start));
     GenerateRows(p_, core::Checked<int16_t>(start), "M");
     RunChosenFit(p_);
@@ -301,12 +301,8 @@ Stop Discovery::CountFailureAndLookForRounds()
 {
     if (!failed_) return Stop::None;
     if (++failures_ > 2) {
-        Tell("Cannot follow the touch after row " + std::to_string(leadEnd_ - step_));
         ReadAlphaBeta();
-        p_.RedrawAllowed = true;
-        DrawBlueLines(p_);
-        p_.HaveTouchInfo = false;
-        p_.MethodKnown = false;
+        CannotFollow(leadEnd_ - step_);
         return Stop::Stopped;
     }
     for (long r = leadEnd_ - step_; r <= leadEnd_; ++r) {
@@ -322,10 +318,15 @@ Stop Discovery::CountFailureAndLookForRounds()
 void Discovery::StopAfterRmsError()
 {
     p_.Form1.lblSorted.SetVisible(false);
-    p_.RedrawAllowed = true;
     ReadAlphaBeta();
-    p_.HaveTouchInfo = false;
-    p_.MethodKnown = false;
+    GiveUp();
+}
+
+void Discovery::CannotFollow(long row)
+{
+    Tell("Cannot follow the touch after row " + std::to_string(row));
+    DrawBlueLines(p_);
+    GiveUp();
 }
 
 void Discovery::Finish()
@@ -333,7 +334,7 @@ void Discovery::Finish()
     p_.StatsStartRow = 1;
     p_.RedrawAllowed = true;
     DrawBlueLines(p_);
-    if (methodsFound_ > 0) {
+    if (methods_.size() > 1) {
         std::string joined;
         for (const std::string& m : methods_) joined += (joined.empty() ? "" : " & ") + m;
         p_.MethodName = joined;
@@ -354,7 +355,6 @@ void Discovery::Run(const std::string& startRow)
     methods_ = {p_.MethodName};
     SetMethodDialogForm& sm = p_.SetMethodDialog;
     stage_ = core::CByte(core::Val(sm.cmbNoOfChBells.Text()));
-    odd_ = stage_ % 2 == 1;
     p_.RedrawAllowed = false;
     twoChange_ = CallListItem(d_.cmbSingle, 0).find(',') != std::string::npos;
     const long start = core::CInt(core::Val(sm.txtStartRow.Text()));

@@ -134,8 +134,7 @@ void TakeOver(Program& p, const TouchInfo& t)
     long row = first;
     for (const std::string& e : t.entries) p.PNList(row++) = e;
     ClearPNListFrom(p, row);
-    for (long r = 0; r <= kMaxFittedRow && p.MethodRows(r, 1) != '\0'; ++r)
-        for (int q = 1; q <= p.NoOfBells; ++q) p.MethodRows(r, q) = '\0';
+    ClearRAfrom(p, 0);
 
     if (!p.DiagramMode) {
         if (core::EqualsNoCase(p.PNList(1), "R")) {

@@ -110,6 +110,7 @@ private slots:
     void pictureBoxMouseInItsScale();
     void keyPreviewSeesKeysFirst();
     void keyHandlerThatShowsADialogRunsOnce();
+    void keysReachTheFormWhenNoControlHasTheFocus();
     void menuShortcutWinsOverTheTextField();
     void modalShowReturnsOnceHidden();
     void timerFollowsEnabledAndInterval();
@@ -492,6 +493,27 @@ void QtFormsTest::keyHandlerThatShowsADialogRunsOnce()
     QTest::qWait(100);
     QCOMPARE(runs, 1);
     QVERIFY(!dialog.Visible());
+}
+
+void QtFormsTest::keysReachTheFormWhenNoControlHasTheFocus()
+{
+    // With nothing focused (as after a dialog under X11) the window takes
+    // the keys: each reaches the form, also after a key that a control took.
+    Harness h;
+    std::vector<int> downs;
+    h.form.KeyDown = [&](int16_t& code, int16_t) { downs.push_back(code); };
+    h.Show();
+    h.form.txtA.SetFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), h.widget<QWidget>(h.form.txtA));
+    // One call site, so that Qt's key events are made at one address.
+    auto key = [](QWidget* at, Qt::Key k) { QTest::keyClick(at, k); };
+    key(QApplication::focusWidget(), Qt::Key_1);
+    QCOMPARE(h.form.txtA.Text(), std::string("1"));
+    QApplication::focusWidget()->clearFocus();
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    key(h.window(), Qt::Key_2);
+    key(h.window(), Qt::Key_3);
+    QCOMPARE(downs, (std::vector<int>{50, 51}));
 }
 
 void QtFormsTest::menuShortcutWinsOverTheTextField()

@@ -193,18 +193,20 @@ TEST(RecordTouch, ClockPassingTwoToThe31WithinATouchKeepsItsIntervals)
 // The own box's line with one fault in the middle of a touch of 240 blows.
 TEST(RecordTouch, OneBadByteOnTheBoxLineCostsAtMostTheBlowItTouches)
 {
+    enum class Fault { StrayZero, StrayBellSymbol, LostCounterByte, DoubledCounterByte, CounterRestart };
     struct Case {
         const char* what;
+        Fault fault;
         int at;          // the blow it touches, from 0
         int kept;        // blows recorded
         int dropped;     // bytes said to be dropped
     };
     const Case cases[] = {
-        {"a stray 0x00 after row 10", 80, 240, 1},
-        {"a stray bell symbol", 100, 240, 1},
-        {"a lost counter byte", 120, 239, 3},
-        {"a doubled counter byte", 150, 239, 5},
-        {"the box's counter restarting", 120, 240, 0},
+        {"a stray 0x00 after row 10", Fault::StrayZero, 80, 240, 1},
+        {"a stray bell symbol", Fault::StrayBellSymbol, 100, 240, 1},
+        {"a lost counter byte", Fault::LostCounterByte, 120, 239, 3},
+        {"a doubled counter byte", Fault::DoubledCounterByte, 150, 239, 5},
+        {"the box's counter restarting", Fault::CounterRestart, 120, 240, 0},
     };
     const std::string rounds = "12345678";
     for (const Case& c : cases) {
@@ -217,17 +219,19 @@ TEST(RecordTouch, OneBadByteOnTheBoxLineCostsAtMostTheBlowItTouches)
         const uint32_t t0 = rig.Now() + 100;
         int32_t counter = 70000;
         for (int k = 0; k < 240; ++k) {
-            if (c.at == k && std::string(c.what).find("restart") != std::string::npos) counter = 3;
+            if (c.at == k && c.fault == Fault::CounterRestart) counter = 3;
             const uint32_t at = t0 + static_cast<uint32_t>(k) * 200;
             std::vector<uint8_t> m = {static_cast<uint8_t>(rounds[static_cast<size_t>(k % 8)]),
                                       static_cast<uint8_t>(counter >> 16), static_cast<uint8_t>(counter >> 8),
                                       static_cast<uint8_t>(counter)};
             if (k == c.at) {
-                const std::string what = c.what;
-                if (what.find("0x00") != std::string::npos) m.insert(m.begin(), 0x00);
-                if (what.find("bell symbol") != std::string::npos) m.insert(m.begin(), '5');
-                if (what.find("lost") != std::string::npos) m.pop_back();
-                if (what.find("doubled") != std::string::npos) m.insert(m.begin() + 2, m[2]);
+                switch (c.fault) {
+                case Fault::StrayZero: m.insert(m.begin(), 0x00); break;
+                case Fault::StrayBellSymbol: m.insert(m.begin(), '5'); break;
+                case Fault::LostCounterByte: m.pop_back(); break;
+                case Fault::DoubledCounterByte: m.insert(m.begin() + 2, m[2]); break;
+                case Fault::CounterRestart: break;
+                }
             }
             rig.port->At(at, m);
             counter += 200;

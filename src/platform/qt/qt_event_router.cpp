@@ -46,6 +46,16 @@ bool FirstDelivery(const QWidget* receiver)
     return receiver == focus || (focus == nullptr && receiver->isWindow());
 }
 
+// The character handler of a control of a kind that has one of its own.
+std::function<void(int16_t&)>* OwnKeyPress(forms::Control& control)
+{
+    switch (control.Kind()) {
+    case forms::ControlKind::TextBox: return &static_cast<forms::TextBox&>(control).KeyPress;
+    case forms::ControlKind::ComboBox: return &static_cast<forms::ComboBox&>(control).KeyPress;
+    default: return nullptr;
+    }
+}
+
 bool NativeModifiersKnown()
 {
     static const bool known = [] {
@@ -225,6 +235,10 @@ bool EventRouter::OnKeyPress(QWidget* receiver, QKeyEvent& event)
 
 bool EventRouter::OnShortcutOverride(QWidget* receiver, QKeyEvent& event)
 {
+    // Every key press comes after its shortcut override, so the press last
+    // handled has travelled on: the next, which Qt may make at the same
+    // address, is a new one.
+    handledKey = nullptr;
     if (closing || !FirstDelivery(receiver)) return false;
     FormHost* host = HostOfWindow(receiver->window());
     if (!host || !host->HasShortcut(QKeySequence(event.keyCombination()))) return false;
@@ -270,19 +284,9 @@ bool EventRouter::HandleKey(FormHost& host, QKeyEvent& event, ControlViewBase* f
         Safely([&] { form.KeyPress(ascii); });
         if (ascii == 0) return true;
     }
-    if (focusView && focusView->control.Kind() == forms::ControlKind::TextBox) {
-        auto& box = static_cast<forms::TextBox&>(focusView->control);
-        if (box.KeyPress) {
-            Safely([&] { box.KeyPress(ascii); });
-            if (ascii == 0) return true;
-        }
-    }
-    if (focusView && focusView->control.Kind() == forms::ControlKind::ComboBox) {
-        auto& combo = static_cast<forms::ComboBox&>(focusView->control);
-        if (combo.KeyPress) {
-            Safely([&] { combo.KeyPress(ascii); });
-            if (ascii == 0) return true;
-        }
+    if (auto* own = focusView ? OwnKeyPress(focusView->control) : nullptr; own && *own) {
+        Safely([&] { (*own)(ascii); });
+        if (ascii == 0) return true;
     }
     if (ascii != typed && focusView) {
         // A handler changed the character: type that one instead.

@@ -50,9 +50,9 @@ public:
     bool closing = false;
     bool validating = false;
     std::optional<bool> numLock;
-    // The key press last handled and where: a handler that ran a modal
-    // dialog can leave the focus elsewhere, and the same event then travels
-    // on to the window, which must not handle it again.
+    // The key press last handled and where, until the next key begins: a
+    // handler that ran a modal dialog can leave the focus elsewhere, and the
+    // same event then travels on to the window, which must not handle it again.
     const QKeyEvent* handledKey = nullptr;
     QPointer<QWidget> handledKeyAt;
 

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/qt_control_views.h"
 #include "platform/qt/qt_support.h"
@@ -21,25 +22,15 @@ namespace {
 
 // ---------------------------------------------------------------- windows
 
-class MainWindowWidget : public QMainWindow {
+// The window of a form, a main window or a plain one: closing it is the
+// program's to decide, as its unload handler ends it or the form hides.
+template <class Window>
+class FormWindow : public Window {
 public:
-    explicit MainWindowWidget(FormHost& host) : host_(host) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override
+    template <class... Args>
+    explicit FormWindow(FormHost& host, Args&&... args) : Window(std::forward<Args>(args)...), host_(host)
     {
-        // The program decides: its unload handler ends it or the form hides.
-        event->ignore();
-        host_.UserClose();
     }
-
-private:
-    FormHost& host_;
-};
-
-class DialogWidget : public QWidget {
-public:
-    DialogWidget(FormHost& host, QWidget* owner, Qt::WindowFlags flags) : QWidget(owner, flags), host_(host) {}
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -106,12 +97,12 @@ FormHost::FormHost(UserEvents& events_, forms::Form& form_, bool isMain_, QWidge
     : events(events_), form(form_), isMain(isMain_)
 {
     if (isMain) {
-        auto* main = new MainWindowWidget(*this);
+        auto* main = new FormWindow<QMainWindow>(*this);
         client = new QWidget(main);
         main->setCentralWidget(client);
         window = main;
     } else {
-        window = new DialogWidget(*this, owner, FlagsFor(form, false));
+        window = new FormWindow<QWidget>(*this, owner, FlagsFor(form, false));
         client = window;
     }
     ownWindow_ = window;

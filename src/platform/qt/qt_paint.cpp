@@ -10,9 +10,10 @@
 namespace tanvo::platform {
 
 void PaintOps(QPainter& painter, const forms::DrawOp* first, const forms::DrawOp* last, double sx, double sy,
-              double scale, TextRuns* texts)
+              double scale, TextRuns* texts, DrawWidths widths)
 {
     painter.setRenderHint(QPainter::Antialiasing, false);
+    const double widthScale = widths == DrawWidths::DeviceDots ? 1.0 : scale;
     TextRuns local(TextRuns::Order::AsGiven);
     TextRuns& runs = texts ? *texts : local;
     const forms::DrawOp* const end = last;
@@ -29,11 +30,11 @@ void PaintOps(QPainter& painter, const forms::DrawOp* first, const forms::DrawOp
         const QColor color = ToQColor(op->color);
         switch (op->kind) {
         case forms::DrawOp::Kind::Line:
-            painter.setPen(QPen(color, std::max(1.0, op->drawWidth * scale), Qt::SolidLine, Qt::RoundCap));
+            painter.setPen(QPen(color, std::max(1.0, op->drawWidth * widthScale), Qt::SolidLine, Qt::RoundCap));
             painter.drawLine(a, b);
             break;
         case forms::DrawOp::Kind::Box:
-            painter.setPen(QPen(color, std::max(1.0, op->drawWidth * scale)));
+            painter.setPen(QPen(color, std::max(1.0, op->drawWidth * widthScale)));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(a, b).normalized());
             break;

@@ -1,13 +1,10 @@
 #include "platform/qt/qt_printer.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <QPainter>
-#include <QPen>
 #include <QPrinter>
 
 #include "core/errors.h"
+#include "platform/qt/qt_paint.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/text_runs.h"
 
@@ -48,39 +45,9 @@ void QtPrinter::PaintPage()
     const double width = painter_->device()->width(), height = painter_->device()->height();
     const double scale = pixelWidth_ > 0 ? width / pixelWidth_ : 1.0;
     const double sx = width / ScaleWidth(), sy = height / ScaleHeight();
-    // Texts are painted in runs as glyph runs (fonts by pixel size); lines
-    // and boxes here, since a printer's draw width counts its own dots.
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    const forms::DrawOp* const end = Ops().data() + Ops().size();
-    for (const forms::DrawOp* op = Ops().data(); op != end;) {
-        if (op->kind == forms::DrawOp::Kind::Text) {
-            const forms::DrawOp* stop = op;
-            while (stop != end && stop->kind == forms::DrawOp::Kind::Text) ++stop;
-            texts_->Paint(*painter_, op, stop, sx, sy, scale);
-            op = stop;
-            continue;
-        }
-        const QPointF a(op->x1 * sx, op->y1 * sy), b(op->x2 * sx, op->y2 * sy);
-        const QColor color = ToQColor(op->color);
-        const QPen pen(color, std::max(1, op->drawWidth), Qt::SolidLine, Qt::RoundCap);
-        switch (op->kind) {
-        case forms::DrawOp::Kind::Line:
-            painter_->setPen(pen);
-            painter_->drawLine(a, b);
-            break;
-        case forms::DrawOp::Kind::Box:
-            painter_->setPen(pen);
-            painter_->setBrush(Qt::NoBrush);
-            painter_->drawRect(QRectF(a, b).normalized());
-            break;
-        case forms::DrawOp::Kind::FilledBox:
-            painter_->fillRect(QRectF(a, b).normalized(), color);
-            break;
-        case forms::DrawOp::Kind::Text:
-            break;
-        }
-        ++op;
-    }
+    // Texts as glyph runs (fonts by pixel size), kept from page to page; a
+    // printer's draw width counts its own dots.
+    PaintOps(*painter_, Ops(), sx, sy, scale, texts_.get(), DrawWidths::DeviceDots);
 }
 
 void QtPrinter::StartNextPage()
