@@ -14,7 +14,7 @@
 #include "files/lowndes_abel.h"
 #include "files/tanvo_file.h"
 #include "harness.h"
-#include "methods/library_builder.h"
+#include "minor_library.h"
 #include "unit/tnv_test_util.h"
 
 namespace {
@@ -132,14 +132,11 @@ int main(int argc, char** argv)
         // Each file of a small Minor library as the builder writes it, behind
         // the byte that chooses it.
         tanvo::fuzz::Session s;
-        tanvo::Collection c;
-        c.methods.push_back({"", "Plain Bob Minor", "Plain Bob", "", "-16-16-16,12", "", 6});
-        c.methods.push_back({"", "Cambridge Surprise Minor", "Cambridge Surprise", "", "-36-14-12-36-14-56,12", "", 6});
         const std::string folder = s.t.folder.File("CCCBR_lib");
-        tanvo::WriteLibrary(tanvo::BuildLibrary(c), folder);
-        const char* const files[] = {"MethodNames6.txt", "CCCBR6.txt", "z6.tvm"};
-        for (int i = 0; i < 3; ++i)
-            Put(corpus / "method_library" / files[i], std::string(1, static_cast<char>(i)) + FileText(folder + "/" + files[i]));
+        tanvo::WriteLibrary(tanvo::fuzz::MinorLibrary(), folder);
+        char choice = 0;
+        for (const char* file : tanvo::fuzz::kMinorLibraryFiles)
+            Put(corpus / "method_library" / file, std::string(1, choice++) + FileText(folder + "/" + file));
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "methods/library_builder.h"
 #include "methods/methods.h"
 #include "methods/row_change.h"
+#include "minor_library.h"
 
 namespace {
 
@@ -68,21 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) return 0;
     fuzz::Session s;
     Program& p = s.p();
-    static const MethodLibraryFiles library = [] {
-        Collection c;
-        auto add = [&](const char* title, const char* name, const char* notation) {
-            c.methods.push_back({"", title, name, "", notation, "", 6});
-        };
-        add("Plain Bob Minor", "Plain Bob", "-16-16-16,12");
-        add("Plain Bob Minor (Cloisters)", "Plain Bob", "-16-16-16,14");
-        add("Cambridge Surprise Minor", "Cambridge Surprise", "-36-14-12-36-14-56,12");
-        add("Plain Hunt Minor", "Plain Hunt", "-16-16-16,16");
-        return BuildLibrary(c);
-    }();
+    static const MethodLibraryFiles library = fuzz::MinorLibrary();
     const std::string folder = s.t.folder.File("CCCBR_lib");
     WriteLibrary(library, folder);
-    static const char* const files[] = {"MethodNames6.txt", "CCCBR6.txt", "z6.tvm"};
-    s.WriteFile(std::string("CCCBR_lib/") + files[data[0] % 3], data + 1, size - 1);
+    const char* const file = fuzz::kMinorLibraryFiles[data[0] % fuzz::kMinorLibraryFiles.size()];
+    s.WriteFile(std::string("CCCBR_lib/") + file, data + 1, size - 1);
 
     RingPlainCourse(p);
     s.platform().msgAnswers = {forms::MsgResult::No};  // "Save touch?"

@@ -1,7 +1,6 @@
 #include "methods/change_token.h"
 
-#include <cctype>
-
+#include "analysis/fit_steps.h"
 #include "core/errors.h"
 
 namespace tanvo {
@@ -17,10 +16,8 @@ std::string ChangeToken(const char* before, const char* after, int bells, bool d
 {
     char token[12];
     int n = 0;
-    for (int p = 1; p <= bells; ++p) {
-        const auto a = static_cast<unsigned char>(after[p - 1]), b = static_cast<unsigned char>(before[p - 1]);
-        if (std::toupper(a) == std::toupper(b)) token[n++] = PlaceSymbol(p);
-    }
+    for (int p = 1; p <= bells; ++p)
+        if (SameBell(after[p - 1], before[p - 1])) token[n++] = PlaceSymbol(p);
     if (n % 2 != bells % 2) return "?";
     if (dropCover && n > 0) --n;
     if (n == 0) return "-";

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/fit_steps.h"
 #include "analysis/handstroke_gap.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -174,7 +175,7 @@ bool CheckCover(Program& p)
     const char tenor = BellSymbol(p, p.NoOfBells);
     int count = 0;
     for (long r = p.MethodStartRow + 1; r <= p.MethodStartRow + 8; ++r)
-        if (std::toupper(static_cast<unsigned char>(p.RingingData(r, p.NoOfBells).bell)) == tenor) ++count;
+        if (SameBell(p.RingingData(r, p.NoOfBells).bell, tenor)) ++count;
     const bool covers = count > 5;
     SetCoverForStage(p, core::Checked<uint8_t>(covers ? p.NoOfBells - 1 : p.NoOfBells));
     return covers;

@@ -1,5 +1,6 @@
 #include "methods/row_generation.h"
 
+#include "analysis/fit_steps.h"
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -15,8 +16,7 @@ bool SameRow(const Program& p, long row, const std::string& bells)
 {
     const char* r = p.MethodRows.Row(row);
     for (int q = 1; q <= p.NoOfBells; ++q)
-        if (std::toupper(static_cast<unsigned char>(r[q - 1])) != std::toupper(static_cast<unsigned char>(bells[q - 1])))
-            return false;
+        if (!SameBell(r[q - 1], bells[q - 1])) return false;
     return true;
 }
 
@@ -99,7 +99,7 @@ bool MethodRowIsRounds(const Program& p, long row)
 {
     const char* r = p.MethodRows.Row(row);
     for (int q = 1; q <= p.NoOfBells; ++q)
-        if (std::toupper(static_cast<unsigned char>(r[q - 1])) != static_cast<unsigned char>(BellSymbol(p, q))) return false;
+        if (!SameBell(r[q - 1], BellSymbol(p, q))) return false;
     return true;
 }
 

@@ -24,6 +24,17 @@ void TickStartRounds(Program& p)
     else box.SetValue(1);
 }
 
+// Both Quits: the boxes Diagrams... disabled are enabled again, the dialog
+// goes and the main window takes the keys back.
+void CloseDialog(Program& p)
+{
+    SetMethodDialogForm& d = p.SetMethodDialog;
+    d.txtStartRow.SetEnabled(true);
+    d.ChkStartRounds.SetEnabled(true);
+    d.Hide();
+    p.Form1.SetKeyPreview(true);
+}
+
 void FillStageBox(SetMethodDialogForm& d)
 {
     d.cmbNoOfChBells.Clear();
@@ -263,23 +274,15 @@ void cmdDoneMethodChoose_Click(Program& p)
 
 void cmdQuitMethodChoose_Click(Program& p)
 {
-    SetMethodDialogForm& d = p.SetMethodDialog;
-    d.txtStartRow.SetEnabled(true);
-    d.ChkStartRounds.SetEnabled(true);
-    d.Hide();
-    p.Form1.SetKeyPreview(true);
+    CloseDialog(p);
     DrawBlueLines(p);
 }
 
 void cmdQuitDiagrams_Click(Program& p)
 {
-    SetMethodDialogForm& d = p.SetMethodDialog;
-    d.txtStartRow.SetEnabled(true);
-    d.ChkStartRounds.SetEnabled(true);
-    d.Hide();
-    p.Form1.SetKeyPreview(true);
+    CloseDialog(p);
     p.DiagramMode = false;
-    d.cmdQuitDiagrams.SetVisible(false);
+    p.SetMethodDialog.cmdQuitDiagrams.SetVisible(false);
     DrawBlueLines(p);
 }
 

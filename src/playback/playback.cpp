@@ -52,24 +52,25 @@ struct Blow {
 class RowPlayer {
 public:
     RowPlayer(Program& p, int16_t row)
-        : p_(p), row_(row), fitted_(p.RingDialog.optRingTanvo.Value()), bells_(p.NoOfBells)
+        : p_(p), row_(row), asTanvo_(p.RingDialog.optRingTanvo.Value()), bells_(p.NoOfBells)
     {
         for (int j = 1; j < bells_; ++j)
             if (p.FittedPositions(row, j + 1).ideal < p.FittedPositions(row, j).ideal) outOfOrder_ = true;
-        if (fitted_ && outOfOrder_)
+        if (UsesFit(row) && outOfOrder_)
             spacing_ = core::IntDiv<int32_t>(core::Sub<int32_t>(Time(row, bells_), Time(row, 1)), bells_ - 1);
     }
 
-    bool Fitted() const { return fitted_; }
+    bool Fitted() const { return UsesFit(row_); }
 
+    // A row the fit did not reach has no corrected blows: it plays as struck.
     int32_t Time(int row, int place) const
     {
-        return fitted_ ? p_.CorrectedData(row, place).time : p_.RingingData(row, place).time;
+        return UsesFit(row) ? p_.CorrectedData(row, place).time : p_.RingingData(row, place).time;
     }
 
     Blow At(int place) const
     {
-        if (!fitted_) return {p_.FittedPositions(row_, place).actual, p_.RingingData(row_, place).bell};
+        if (!Fitted()) return {static_cast<int32_t>(StruckX(p_, row_, place)), p_.RingingData(row_, place).bell};
         int32_t x = outOfOrder_ ? core::Add<int32_t>(core::Mul<int32_t>(place - 1, spacing_), kLeftMargin)
                                 : p_.FittedPositions(row_, place).ideal;
         return {x, p_.CorrectedData(row_, place).bell};
@@ -84,9 +85,11 @@ public:
     }
 
 private:
+    bool UsesFit(int row) const { return asTanvo_ && RowFitted(p_, row); }
+
     Program& p_;
     int16_t row_;
-    bool fitted_;
+    bool asTanvo_;
     int bells_;
     bool outOfOrder_ = false;
     int32_t spacing_ = 0;

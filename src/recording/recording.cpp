@@ -247,7 +247,7 @@ void RecordBlows(Program& p)
 {
     p.DoEvents();
     ClearData(p);
-    p.DingArray.Fill(BlowRecord{});
+    p.DingArray.Clear();
 
     uint8_t bell = WaitSensor(p);
     if (!p.Running) return;

@@ -109,9 +109,7 @@ void QtTouchesTest::callsArePickedInTheCallDialog()
             QTest::mouseClick(allow, Qt::LeftButton);
             QComboBox* single = s.widget<QComboBox>(d.cmbSingle);
             QVERIFY(single->isEnabled());
-            single->setFocus();
-            // The keys go where the focus is, once the dialog has it.
-            QTRY_COMPARE(QApplication::focusWidget(), single);
+            GiveFocus(single);
             QTest::keyClicks(single, "1234");
             QVERIFY(!s.widget<QComboBox>(d.cmbBob)->isEnabled());
             QTest::keyClick(single, Qt::Key_Return);

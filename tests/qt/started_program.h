@@ -120,7 +120,15 @@ protected:
             ++shown;
             QPointer<QWidget> window = static_cast<QWidget*>(object);
             QTimer::singleShot(20, this, [this, window] {
-                if (window && window->isVisible()) step_(window);
+                if (!window || !window->isVisible()) return;
+                // A user types once the window is active; on a busy machine
+                // that can come later than the show.
+                QTest::qWaitForWindowActive(window);
+                if (!window) return;
+                step_(window);
+                // A failed check leaves the step early: close the window so
+                // that its modal loop ends and the failure is reported.
+                if (QTest::currentTestFailed() && window && window->isVisible()) window->close();
             });
         }
         return false;
@@ -130,6 +138,17 @@ private:
     QString name_;
     std::function<void(QWidget*)> step_;
 };
+
+// The focus put in a control as a user's click would: its window made
+// active first, since the offscreen platform can leave no window active
+// for a moment after another has closed.
+inline void GiveFocus(QWidget* widget)
+{
+    widget->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(widget->window()));
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+}
 
 // The widget that takes the keys now.
 inline QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }

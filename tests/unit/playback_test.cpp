@@ -206,6 +206,38 @@ TEST_F(Playback, AsTanvoSpacesARowOutOfOrderEvenlyFromTheMargin)
     for (int k = 0; k < 4; ++k) EXPECT_EQ(s[k].x1, 850 + 233 * k);
 }
 
+// The Hawkear filter can leave the last row unfitted (every position 0, no
+// corrected blows): either way of playing gives it as struck, where the
+// diagram draws it.
+TEST_F(Playback, ARowWithoutAFitPlaysAsStruckWhereTheDiagramDrawsIt)
+{
+    for (const bool asTanvo : {false, true}) {
+        SCOPED_TRACE(asTanvo ? "As Tanvo" : "As rung");
+        Bench b;
+        b.Ring({{"1234", {0, 200, 400, 600}}, {"2134", {800, 1000, 1200, 1400}}, {"2143", {1700, 1900, 2100, 2300}}});
+        for (int q = 1; q <= 4; ++q) {
+            b.p().FittedPositions(3, q) = {};
+            b.p().CorrectedData(3, q) = {};
+        }
+        b.p().RingDialog.optRingTanvo.SetValue(asTanvo);
+        const uint32_t start = b.t.platform.now;
+        RingRows(b.p(), 1);
+
+        EXPECT_EQ(b.sound->times, Schedule(start, {{200, 200, 200, 200}, {200, 200, 200, 300}, {200, 200, 200, 1000}}));
+        const std::vector<DrawOp> s = b.Symbols();
+        ASSERT_EQ(s.size(), 12u);
+        std::string text;
+        for (size_t i = 8; i < 12; ++i) {
+            text += s[i].text;
+            EXPECT_EQ(s[i].x1, StruckX(b.p(), 3, static_cast<int>(i) - 7));
+            EXPECT_EQ(s[i].color, forms::kBlack);
+        }
+        EXPECT_EQ(text, "2143");
+        EXPECT_EQ(s[8].x1, 850);
+        EXPECT_EQ(s[11].x1, 850 + 600);
+    }
+}
+
 TEST_F(Playback, TimeStretchRoundsHalvesToEvenAndSparesTheFinalPause)
 {
     struct Case {

@@ -1,13 +1,12 @@
 // The sensor tests: a bell, oddness, and the wait for pulses.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "file_size_limit.h"
 #include "recording/sensor_tests.h"
 #include "recording_support.h"
 
@@ -204,15 +203,11 @@ TEST(SavePulses, AFailedWriteKeepsTheOldListingAndSaysSo)
         if (c.sizeLimit) std::ofstream(path) << "an older listing\r\n";
         else std::filesystem::create_directory(path);
         rig.p().Textboxholder.Text1.SetText(listing);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        if (c.sizeLimit) small.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &small);
-        SavePulses(rig.p());
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit) limit.emplace(1000);
+            SavePulses(rig.p());
+        }
         if (c.sizeLimit) EXPECT_EQ(ReadFile(path), "an older listing\r\n");
         else EXPECT_TRUE(std::filesystem::is_directory(path));
         ASSERT_EQ(rig.platform().messages.size(), 1u);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include "app/startup.h"
 #include "core/errors.h"
 #include "fake/test_program.h"
+#include "file_size_limit.h"
 
 namespace tanvo {
 namespace {
@@ -257,15 +256,11 @@ TEST(SettingsFile, FailedSaveKeepsTheOldFile)
     WriteFile(p.paths.SettingsFile(), old);
     p.SettingsDialog.cmbCOMport.SetText("COM2");
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    cmdSaveSettings_Click(p);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        test::FileSizeLimit limit(20);
+        ASSERT_TRUE(limit.InForce());
+        cmdSaveSettings_Click(p);
+    }
 
     ASSERT_EQ(t.platform.messages.size(), 1u);
     EXPECT_EQ(t.platform.messages[0].text,

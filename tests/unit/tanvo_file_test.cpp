@@ -1,11 +1,10 @@
 // Reading and writing the program's own ringing-data file.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "fake/test_program.h"
+#include "file_size_limit.h"
 #include "files/tanvo_file.h"
 #include "tnv_test_util.h"
 
@@ -333,16 +332,11 @@ TEST_F(TanvoFile, FailedWriteLeavesTheOldFileIntact)
     for (int r = 1; r <= 200; ++r)
         for (int q = 1; q <= 12; ++q) p().RingingData(r, q) = {'1', r};
     // A file-size limit makes the write fail part-way, as a full disk would.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
     t.platform.fileAnswers.push_back(out);
-    mnuSave_Click(p());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit limit(1000);
+        mnuSave_Click(p());
+    }
     EXPECT_EQ(ReadBytes(out), old);
     ASSERT_FALSE(t.platform.messages.empty());
     EXPECT_EQ(t.platform.messages.back().text.rfind("File save error: ", 0), 0u) << t.platform.messages.back().text;

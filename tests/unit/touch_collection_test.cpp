@@ -4,13 +4,12 @@
 // cannot be saved, and an append that fails.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 #include "called_touch_fixture.h"
 #include "core/title.h"
 #include "fake/test_program.h"
+#include "file_size_limit.h"
 #include "method_library_fixture.h"
 #include "methods/methods.h"
 #include "program/program.h"
@@ -359,15 +358,11 @@ TEST(TouchCollection, AFailedAppendLeavesTheCollectionAsItWas)
     tower.Discover();
     const std::string old = "\r\nTitle: kept\r\nGrandsire,7 -B-S\r\nEnd\r\n";
     test::WriteText(tower.collection, old);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = old.size() + 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    tower.SaveScript("lost");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    {
+        test::FileSizeLimit limit(old.size() + 10);
+        ASSERT_TRUE(limit.InForce());
+        tower.SaveScript("lost");
+    }
     EXPECT_EQ(tower.t.platform.MessageTexts(),
               std::vector<std::string>{"Touch save error: Path/File access error: " + tower.collection + " (File too large)"});
     EXPECT_EQ(test::FileText(tower.collection), old);
