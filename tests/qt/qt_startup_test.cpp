@@ -158,8 +158,10 @@ void QtStartupTest::menuBarMatchesTheDesign()
         const int index = next[menu]++;
         QVERIFY2(index < actions.size(), qPrintable(where));
         QAction* action = actions[index];
-        QCOMPARE(action->text(), QString(row.caption));
-        QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), QString(row.shortcut));
+        QCOMPARE(MenuCaption(action), QString(row.caption));
+        // The keys are shown beside the caption; the window's shortcut takes them.
+        QCOMPARE(action->text().section('\t', 1), QString(row.shortcut));
+        QVERIFY(action->shortcut().isEmpty());
         // Qt disables hidden actions; the shortcut cases tell those apart.
         if (row.visible) QVERIFY2(action->isEnabled() == row.enabled, qPrintable(where));
         QVERIFY2(action->isVisible() == row.visible, qPrintable(where));

@@ -153,6 +153,9 @@ inline void GiveFocus(QWidget* widget)
 // The widget that takes the keys now.
 inline QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
 
+// A menu item's caption as shown, without its shortcut keys (after a tab).
+inline QString MenuCaption(const QAction* action) { return action->text().section(QLatin1Char('\t'), 0, 0).remove('&'); }
+
 // The item of the menu bar's menu clicked, the menu opened first by a click
 // on its title.
 inline void ClickMenuItem(QMainWindow* main, const QString& menuTitle, const QString& itemTitle)
@@ -166,7 +169,7 @@ inline void ClickMenuItem(QMainWindow* main, const QString& menuTitle, const QSt
     QMenu* menu = menuAction->menu();
     QTRY_VERIFY(menu->isVisible());
     for (QAction* a : menu->actions())
-        if (a->text().remove('&') == itemTitle) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        if (MenuCaption(a) == itemTitle) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
 }
 
 inline void ClickItem(QAbstractItemView* view, int row)

@@ -133,7 +133,12 @@ QWidget* EventRouter::MainWindow() const
 QWidget* EventRouter::DialogParent() const
 {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* active = QApplication::activeWindow();
+    // A menu can still count as active while its command runs, gone from the
+    // screen: the dialog belongs to the menu's window.
+    if (active && (active->windowType() == Qt::Popup || !active->isVisible()))
+        active = active->parentWidget() ? active->parentWidget()->window() : nullptr;
+    if (active && active->isVisible()) return active;
     QWidget* main = MainWindow();
     return main && main->isVisible() ? main : nullptr;
 }

@@ -57,7 +57,8 @@ void MenuItemView::Refresh(forms::MenuItem&)
     if (events.Closing() || !action) return;
     const QString caption = Q(item.Caption());
     if (menu) menu->setTitle(caption);
-    else action->setText(caption);
+    // The menu shows the keys after a tab; the window's shortcut alone takes them.
+    else action->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText));
     action->setSeparator(!menu && item.Caption() == "-");
     action->setEnabled(item.Enabled());
     action->setVisible(item.Visible());
@@ -177,10 +178,10 @@ void FormHost::AddMenuItem(QWidget* container, MenuItemView* parent, forms::Menu
     v->action->setObjectName(Q(item.Name()));
     if (!item.Shortcut().empty()) {
         v->keys = QKeySequence::fromString(Q(item.Shortcut()), QKeySequence::PortableText);
-        // The action only shows the keys (and takes them while its menu is
-        // open); the window's own shortcut acts, so that a hidden item's works.
-        v->action->setShortcut(v->keys);
-        v->action->setShortcutContext(Qt::WidgetShortcut);
+        // The window's own shortcut acts, so that a hidden item's works. The
+        // action holds no keys: a second owner of them, reachable through the
+        // menu bar once Escape has left the focus there, would make both
+        // ambiguous and neither act.
         v->shortcut = new QShortcut(v->keys, window);
         v->shortcut->setContext(Qt::WindowShortcut);
         v->shortcut->setAutoRepeat(false);
@@ -314,8 +315,10 @@ void FormHost::Raise(forms::Form&)
 
 void FormHost::Hide()
 {
+    const bool hadKeys = window->isActiveWindow();
     window->hide();
     for (QEventLoop* loop : loops_) loop->quit();
+    if (hadKeys && !isMain) GiveActivationBack(window->parentWidget() ? window->parentWidget()->window() : events.MainWindow());
 }
 
 void FormHost::UserClose()

@@ -92,31 +92,39 @@ QAction* QtPlatform::ActionOf(const forms::MenuItem& item) const
 forms::MsgResult QtPlatform::MessageBox(const forms::MsgBoxRequest& request)
 {
     if (answerMessage) return answerMessage(request);
-    auto box = MakeMessageBox(request, router_->DialogParent());
+    QWidget* owner = router_->DialogParent();
+    auto box = MakeMessageBox(request, owner);
     box->setWindowModality(Qt::ApplicationModal);
     box->exec();
+    GiveActivationBack(owner);
     return MessageBoxAnswer(*box);
 }
 
 std::string QtPlatform::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText)
 {
     if (answerInput) return answerInput(prompt, title, defaultText);
-    QInputDialog dialog(router_->DialogParent());
+    QWidget* owner = router_->DialogParent();
+    QInputDialog dialog(owner);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(FromProgramText(prompt));
     dialog.setWindowTitle(WindowTitle(title));
     dialog.setTextValue(Q(defaultText));
-    if (dialog.exec() != QDialog::Accepted) return {};
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    GiveActivationBack(owner);
+    if (!accepted) return {};
     return S(dialog.textValue());
 }
 
 std::optional<std::string> QtPlatform::FileDialog(const forms::FileDialogRequest& request)
 {
     if (answerFileDialog) return answerFileDialog(request);
-    auto dialog = MakeFileDialog(request, router_->DialogParent());
+    QWidget* owner = router_->DialogParent();
+    auto dialog = MakeFileDialog(request, owner);
     dialog->setWindowModality(Qt::ApplicationModal);
-    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    GiveActivationBack(owner);
+    if (!accepted) return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     return S(chosen.first());

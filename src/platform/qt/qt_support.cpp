@@ -1,5 +1,6 @@
 #include "platform/qt/qt_support.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -252,6 +253,15 @@ forms::MsgResult MessageBoxAnswer(const QMessageBox& box)
     case QMessageBox::No: return forms::MsgResult::No;
     default: return forms::MsgResult::Cancel;
     }
+}
+
+void GiveActivationBack(QWidget* owner)
+{
+    if (!owner || !owner->isVisible()) return;
+    // The window gone can still count as active for a moment.
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != owner->window()) return;
+    owner->activateWindow();
 }
 
 QStringList NameFilters(const std::string& filter)

@@ -53,6 +53,13 @@ forms::MsgResult MessageBoxAnswer(const QMessageBox& box);
 // Window titles: Qt shows the application's name for an empty one.
 QString WindowTitle(const std::string& title);
 
+// A dialog that had the keys has gone: its owner gets them back, as Windows
+// gives an owned window's activation to its owner. Without a window manager
+// that does so no window would have the keys, and the main window's
+// shortcuts would be dead until it is clicked. Nothing is taken from a
+// window that is active, or from a modal dialog that is up.
+void GiveActivationBack(QWidget* owner);
+
 // "Desc|*.a;*.b|Desc|*" as Qt name filters ("Desc (*.a *.b)").
 QStringList NameFilters(const std::string& filter);
 std::unique_ptr<QFileDialog> MakeFileDialog(const forms::FileDialogRequest& request, QWidget* parent);
