@@ -455,8 +455,6 @@ void mnuRecK_Click(Program& p)
 {
     MainForm& f = p.Form1;
     try {
-        f.Picture1.Cls();
-        f.Picture1.SetVisible(false);
         EnableMainMenus(p, false);
         p.LowndesData = false;
         p.RowParity = true;
@@ -473,6 +471,10 @@ void mnuRecK_Click(Program& p)
             EnableMainMenus(p, true);
             return;
         }
+        // Only a recording that begins clears the diagram: a question left
+        // or refused leaves it as it was.
+        f.Picture1.Cls();
+        f.Picture1.SetVisible(false);
         p.NoOfBells = bells;
         p.MsgBox("Use keyboard number keys 1 - 0, plus letters E and T to simulate ringing.\nPress any other key to quit",
                  forms::MsgButtons::OK, "Recording from keyboard");

@@ -3,6 +3,9 @@
 // choice of printer and a cancelled PDF file.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -24,6 +27,8 @@ private slots:
     void ringDialogNeverTrapsTheUser();
     void printerIsChosenByTheUserAndACancelledFileEndsSilently();
     void titleBarButtonsAreEachWindowsOwn();
+    void keyboardRecordingNotBegunLeavesTheDiagram_data();
+    void keyboardRecordingNotBegunLeavesTheDiagram();
 };
 
 namespace {
@@ -179,6 +184,55 @@ void QtDialogsTest::titleBarButtonsAreEachWindowsOwn()
     s.platform.ActionOf(p.Form1.mnuSettings)->trigger();
     QCOMPARE(settings.shown, 1);
     QCOMPARE(settingsButtons, QString("close"));
+}
+
+void QtDialogsTest::keyboardRecordingNotBegunLeavesTheDiagram_data()
+{
+    QTest::addColumn<QString>("leaveBy");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("title bar") << "title bar";
+    QTest::newRow("invalid number of bells") << "3";
+}
+
+// Ctrl+K asks for the number of bells: left there, or answered with a number
+// it refuses, the diagram shows what it showed before.
+void QtDialogsTest::keyboardRecordingNotBegunLeavesTheDiagram()
+{
+    QFETCH(QString, leaveBy);
+    Example s;
+    Program& p = *s.program;
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    QWidget* picture = s.Widget(p.Form1.Picture1);
+    QVERIFY(!p.Form1.Picture1.Ops().empty());  // the example's rows are drawn
+    const QImage before = picture->grab().toImage();
+    bool asked = false;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(20, s.window(), answer);
+            return;
+        }
+        asked = true;
+        if (leaveBy == "Cancel") {
+            QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        } else if (leaveBy == "Escape") {
+            QTest::keyClick(KeyTarget(box), Qt::Key_Escape);
+        } else if (leaveBy == "title bar") {
+            box->close();
+        } else {
+            QTest::keyClicks(KeyTarget(box), leaveBy);
+            QTest::keyClick(KeyTarget(box), Qt::Key_Return);
+        }
+    };
+    QTimer::singleShot(20, s.window(), answer);
+    QTest::keyClick(KeyTarget(s.window()), Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(asked);
+    QCOMPARE(s.Shown("invalid number of bells", "Recording from keyboard"), leaveBy == "3");
+    QVERIFY(!p.KbdRecording);
+    QVERIFY(picture->isVisible());
+    QVERIFY(p.Form1.mnuFile.Enabled() && p.Form1.mnuTools.Enabled());
+    QVERIFY(picture->grab().toImage() == before);
 }
 
 QTEST_MAIN(QtDialogsTest)
