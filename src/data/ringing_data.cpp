@@ -58,6 +58,7 @@ void ClearData(Program& p)
     p.MethodKnown = false;
     p.HaveTouchInfo = false;
     p.NoOfRows = 0;
+    p.ReadFromFile.clear();
 }
 
 void SaveData(Program& p)

@@ -80,10 +80,9 @@ void Export(Program& p, bool rowByRow)
 {
     try {
         const std::string question = rowByRow ? "Save ringing data row-by-row as CSV format text file" : "Save ringing data as CSV format text file";
-        if (p.MsgBox(question + "\nSaved in same folder as opened file as <filename>.csv", forms::MsgButtons::OKCancel,
-                     "Save as CSV") != forms::MsgResult::OK)
-            return;
-        p.DataFileName = core::ReplaceLast(p.DataFileName, 3, "csv");
+        const std::string path = core::ReplaceLast(p.DataFileName, 3, "csv");
+        if (!AskToExport(p, question + "\nSaved in same folder as opened file as <filename>.csv", "Save as CSV", path)) return;
+        p.DataFileName = path;
         const std::string heading = rowByRow ? std::string() : std::string(kHeading) + "\r\n";
         ExportRows(p, p.DataFileName, heading, [&](std::string& out, int r, int32_t t0) {
             for (int q = 1; q <= p.NoOfBells; ++q) {

@@ -183,10 +183,10 @@ void mnuOpenL_Click(Program& p)
 void mnuExpLowndes_Click(Program& p)
 {
     try {
-        if (p.MsgBox("Save ringing data as Lowndes format text file\nSaved in same folder as opened file",
-                     forms::MsgButtons::OKCancel, "Save as Lowndes") != forms::MsgResult::OK)
+        const std::string path = core::ReplaceLast(p.DataFileName, 3, "txt");
+        if (!AskToExport(p, "Save ringing data as Lowndes format text file\nSaved in same folder as opened file", "Save as Lowndes", path))
             return;
-        p.DataFileName = core::ReplaceLast(p.DataFileName, 3, "txt");
+        p.DataFileName = path;
         ExportRows(p, p.DataFileName, "", [&](std::string& out, int r, int32_t t0) {
             const char stroke = r % 2 == 1 ? 'H' : 'B';
             for (int q = 1; q <= p.NoOfBells; ++q) {

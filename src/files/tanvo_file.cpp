@@ -203,6 +203,7 @@ void LoadRingingData(Program& p, int rowCount, OpenReader reader)
     const bool abel = reader == OpenReader::Abel;
     const bool rowZero = tanvo || reader == OpenReader::Lowndes;
     MainForm& f = p.Form1;
+    p.ReadFromFile = p.DataFileName;
     for (int b = 1; b <= p.NoOfBells; ++b) p.ShowBellLine(b) = false;
     f.chkShading.SetEnabled(false);
     f.Picture1.Cls();
@@ -462,6 +463,18 @@ void ExportRows(Program& p, const std::string& path, std::string text,
         throw;
     }
     WriteFileReplacing(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+bool AskToExport(Program& p, const std::string& question, const std::string& title, const std::string& path)
+{
+    std::string text = question;
+    if (FileExists(path)) {
+        std::error_code ec;
+        const bool readFrom = !p.ReadFromFile.empty() && std::filesystem::equivalent(path, p.ReadFromFile, ec);
+        text += "\n\n" + path + (readFrom ? " is the file this ringing was read from: it will be replaced" : " exists and will be replaced") +
+                " (Cancel keeps it).";
+    }
+    return p.MsgBox(text, forms::MsgButtons::OKCancel, title) == forms::MsgResult::OK;
 }
 
 void TakeFreeNumber(Program& p, const std::string& name)

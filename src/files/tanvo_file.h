@@ -106,5 +106,9 @@ void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
 // the error goes on to the caller.
 void ExportRows(Program& p, const std::string& path, std::string text,
                 const std::function<void(std::string& text, int row, int32_t firstTime)>& addRow);
+// The question of an export to path (OK and Cancel, with its title): where
+// a file of that path is there, it names it and says that it will be
+// replaced, and whether the ringing held was read from it. True on OK.
+bool AskToExport(Program& p, const std::string& question, const std::string& title, const std::string& path);
 
 }  // namespace tanvo

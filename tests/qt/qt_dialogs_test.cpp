@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,7 @@ private slots:
     void titleBarButtonsAreEachWindowsOwn();
     void keyboardRecordingNotBegunLeavesTheDiagram_data();
     void keyboardRecordingNotBegunLeavesTheDiagram();
+    void exportOverTheFileReadSaysSoAndCancelKeepsIt();
 };
 
 namespace {
@@ -233,6 +235,46 @@ void QtDialogsTest::keyboardRecordingNotBegunLeavesTheDiagram()
     QVERIFY(picture->isVisible());
     QVERIFY(p.Form1.mnuFile.Enabled() && p.Form1.mnuTools.Enabled());
     QVERIFY(picture->grab().toImage() == before);
+}
+
+// A blow-by-blow file opened, then the row-by-row export chosen: its
+// question says that the file read will be replaced, and Cancel keeps it.
+void QtDialogsTest::exportOverTheFileReadSaysSoAndCancelKeepsIt()
+{
+    Started s;
+    Program& p = *s.program;
+    const QString path = s.dir.filePath("practice.csv");
+    QByteArray blows = "Bell,Time\r\n";
+    for (int i = 0; i < 24; ++i) blows += QByteArray::number(i % 6 + 1) + "," + QByteArray::number(1000 + i * 250) + "\r\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(blows);
+    }
+    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return path.toStdString(); };
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    ClickMenuItem(s.window(), "File", "Open(.csv blow-by-blow)");
+    QTRY_VERIFY(p.DataReady);
+
+    s.platform.answerMessage = nullptr;  // the real question
+    QString asked;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(20, s.window(), answer);
+            return;
+        }
+        asked = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+    };
+    QTimer::singleShot(20, s.window(), answer);
+    ClickMenuItem(s.window(), "File", "Export as CSV (row-by-row)");
+    QTRY_VERIFY(!asked.isEmpty());
+    QVERIFY2(asked.endsWith("\n\n" + path + " is the file this ringing was read from: it will be replaced (Cancel keeps it)."),
+             qPrintable(asked));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), blows);
 }
 
 QTEST_MAIN(QtDialogsTest)

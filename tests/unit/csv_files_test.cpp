@@ -7,6 +7,7 @@
 #include "fake/test_program.h"
 #include "files/csv_files.h"
 #include "files/lowndes_abel.h"
+#include "data/ringing_data.h"
 #include "files/tanvo_file.h"
 #include "tnv_test_util.h"
 
@@ -59,7 +60,8 @@ TEST_F(CsvFiles, ExportsWriteTheNumbersWithTheirBlanks)
               "1, 0 ,2, 250 ,3, 500 ,4, 750 \r\n1, 1000 ,2, 1250 ,3, 1500 ,4, 1750 \r\n");
 
     Export(false);
-    EXPECT_EQ(t.platform.messages[1].text, "Save ringing data as CSV format text file\nSaved in same folder as opened file as <filename>.csv");
+    EXPECT_EQ(t.platform.messages[1].text, "Save ringing data as CSV format text file\nSaved in same folder as opened file as <filename>.csv\n\n" +
+                                               t.folder.File("touch.csv") + " exists and will be replaced (Cancel keeps it).");
     EXPECT_EQ(ReadText(t.folder.File("touch.csv")),
               "Dummy first line for compatability with hawkear .csv files\r\n"
               " 1 , 0 \r\n 2 , 250 \r\n 3 , 500 \r\n 4 , 750 \r\n 1 , 1000 \r\n 2 , 1250 \r\n 3 , 1500 \r\n 4 , 1750 \r\n");
@@ -98,6 +100,76 @@ TEST_F(CsvFiles, CancelledExportWritesNothing)
     mnuExpCSVLin_Click(p());
     EXPECT_EQ(p().DataFileName, t.folder.File("x.tnv"));
     EXPECT_FALSE(std::filesystem::exists(t.folder.File("x.csv")));
+}
+
+// Where the export's file is there, the question names it and says that it
+// will be replaced, and whether the ringing was read from it: Cancel keeps
+// it as it was, OK replaces it.
+TEST(ExportQuestion, NamesTheFileItReplaces)
+{
+    std::string blows = "Bell,Time\r\n";
+    for (int i = 0; i < 24; ++i) blows += " " + std::to_string(i % 6 + 1) + " , " + std::to_string(1000 + i * 250) + " \r\n";
+    std::string lowndes = "Practice night\r\n";  // a heading the export does not write
+    for (int i = 0; i < 24; ++i) lowndes += std::string(i / 6 % 2 ? "B " : "H ") + std::to_string(i % 6 + 1) + " 0X0" + "0123456789ABCDEF"[i % 16] + "00\r\n";
+    using Command = void (*)(Program&);
+    struct Case {
+        const char* name;
+        const char* file;  // there beside the ringing before the export
+        const std::string* text;
+        Command open;      // null: ringing keyed in, DataFileName beside the file
+        bool forget;       // the ringing replaced after the open, as a recording does
+        Command exportTo;
+        const char* note;  // empty: no word of a file there
+    };
+    const Case cases[] = {
+        {"row by row over the blow-by-blow file read", "practice.csv", &blows, mnuOpenHawkearcsv_Click, false, mnuExpCSV_Click,
+         " is the file this ringing was read from: it will be replaced (Cancel keeps it)."},
+        {"blow by blow over the file read", "practice.csv", &blows, mnuOpenHawkearcsv_Click, false, mnuExpCSVLin_Click,
+         " is the file this ringing was read from: it will be replaced (Cancel keeps it)."},
+        {"Lowndes over the file read", "practice.txt", &lowndes, mnuOpenL_Click, false, mnuExpLowndes_Click,
+         " is the file this ringing was read from: it will be replaced (Cancel keeps it)."},
+        {"over a file the ringing was not read from", "practice.csv", &blows, nullptr, false, mnuExpCSV_Click,
+         " exists and will be replaced (Cancel keeps it)."},
+        {"Lowndes over another file", "practice.txt", &lowndes, nullptr, false, mnuExpLowndes_Click,
+         " exists and will be replaced (Cancel keeps it)."},
+        {"after the ringing read is replaced", "practice.csv", &blows, mnuOpenHawkearcsv_Click, true, mnuExpCSV_Click,
+         " exists and will be replaced (Cancel keeps it)."},
+        {"no file there", nullptr, nullptr, nullptr, false, mnuExpCSV_Click, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        Program& p = t.p();
+        const std::string target = t.folder.File(c.exportTo == mnuExpLowndes_Click ? "practice.txt" : "practice.csv");
+        if (c.file) std::ofstream(t.folder.File(c.file), std::ios::binary) << *c.text;
+        if (c.open) {
+            t.platform.fileAnswers.push_back(t.folder.File(c.file));
+            c.open(p);
+            ASSERT_EQ(t.platform.MessageTexts().at(0), "4 rows of data read from disk");
+        }
+        if (!c.open || c.forget) {
+            ClearData(p);
+            p.NoOfBells = 4;
+            for (int q = 1; q <= 4; ++q) p.RingingData(1, q) = {static_cast<char>('0' + q), q * 250};
+            p.DataFileName = t.folder.File("practice.tvt");
+        }
+        const std::string before = c.file ? ReadText(t.folder.File(c.file)) : "";
+        t.platform.messages.clear();
+        t.platform.msgAnswers = {forms::MsgResult::Cancel};
+        c.exportTo(p);
+        ASSERT_EQ(t.platform.messages.size(), 1u);
+        const std::string& question = t.platform.messages[0].text;
+        const std::string note = *c.note ? "\n\n" + target + c.note : "";
+        EXPECT_EQ(question.substr(std::min(question.size(), question.find("\n\n"))), note);
+        EXPECT_EQ(t.platform.messages[0].buttons, forms::MsgButtons::OKCancel);
+        if (c.file) EXPECT_EQ(ReadText(t.folder.File(c.file)), before);
+        else EXPECT_FALSE(std::filesystem::exists(target));
+
+        t.platform.msgAnswers = {forms::MsgResult::OK};
+        c.exportTo(p);
+        EXPECT_EQ(p.DataFileName, target);
+        EXPECT_NE(ReadText(target), before);
+    }
 }
 
 TEST_F(CsvFiles, ExportIntoAMissingFolderReportsTheError)
