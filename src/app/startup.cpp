@@ -10,11 +10,27 @@
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "files/tanvo_file.h"
+#include "forms/platform.h"
 #include "forms/printer.h"
 #include "program/program.h"
 #include "recording/interface.h"
 
 namespace tanvo {
+
+ProgramArguments ReadProgramArguments(const std::vector<std::string>& args)
+{
+    ProgramArguments read;
+    size_t first = 0;
+    if (args.size() >= 2 && args[0] == forms::kProgramFolderOption) {
+        if (!args[1].empty()) read.folder = args[1];
+        first = 2;
+    }
+    for (size_t i = first; i < args.size(); ++i) {
+        if (i > first) read.commandLine += ' ';
+        read.commandLine += args[i];
+    }
+    return read;
+}
 
 std::string HelpText()
 {

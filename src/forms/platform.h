@@ -62,6 +62,9 @@ struct FileTypeRegistration {
     // program's file name in it); empty: the running program itself.
     std::string programFolder;
 };
+// The option before a file on the command line that names the program
+// folder: the desktop runs the program with the folder it was registered from.
+inline constexpr const char* kProgramFolderOption = "--program-folder";
 // How a registration ended: done, a folder that cannot be made, or a file
 // or a desktop database that cannot be written.
 enum class FileTypeResult { Done, CannotCreateFolder, CannotWrite };

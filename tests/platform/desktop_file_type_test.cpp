@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "fake/test_program.h"
 #include "platform/desktop/file_type.h"
@@ -63,14 +64,55 @@ TEST(DesktopFileType, WritesTheTypeAndTheEntryAndSetsTheDefault)
     EXPECT_EQ(files, 2);
 }
 
-TEST(DesktopFileType, ProgramPathIsQuotedForTheExecLine)
+TEST(DesktopFileType, ProgramAndFolderAreQuotedForTheExecLine)
 {
     struct Case {
-        std::string program, exec;
+        std::string program, folder, exec;
     };
-    for (const Case& c : {Case{"/a b/tanvo", R"("/a b/tanvo" %f)"}, Case{"/x/100%/t", R"("/x/100%%/t" %f)"},
-                          Case{"/x/$HOME`id`/t", R"("/x/\\$HOME\\`id\\`/t" %f)"}, Case{"/x/\"q\\/t", R"("/x/\\"q\\\\/t" %f)"}})
-        EXPECT_EQ(desktop::ExecLine(c.program), c.exec) << c.program;
+    for (const Case& c : {
+             Case{"/a b/tanvo", "", R"("/a b/tanvo" %f)"},
+             Case{"/x/$HOME`id`/t", "", R"("/x/\\$HOME\\`id\\`/t" %f)"},
+             Case{"/x/\"q\\/t", "", R"("/x/\\"q\\\\/t" %f)"},
+             Case{"/home/r/Tanvo/tanvo4_6", "/home/r/Tanvo", R"("/home/r/Tanvo/tanvo4_6" --program-folder "/home/r/Tanvo" %f)"},
+             Case{"/my \"bells\" $x/t", "/my \"bells\" $x", R"("/my \\"bells\\" \\$x/t" --program-folder "/my \\"bells\\" \\$x" %f)"},
+             Case{"/a\nb/t", "/a\nb", R"("/a\nb/t" --program-folder "/a\nb" %f)"},
+             // GLib would look for a program named with the "%%" still in it.
+             Case{"/x/100%/t", "/x/100%", R"(env -C "/x/100%%" "./t" --program-folder "/x/100%%" %f)"},
+             Case{"/x/100%/a=b", "/x/100%", R"("/x/100%%/a=b" --program-folder "/x/100%%" %f)"},
+         })
+        EXPECT_EQ(desktop::ExecLine(c.program, c.folder), c.exec) << c.program;
+}
+
+// The desktop's own launcher (GLib's, as the file managers of GNOME and Xfce
+// use) runs the program with exactly the folder and the file, whatever the
+// folder's name holds.
+TEST(DesktopFileType, TheDesktopLauncherRunsTheProgramWithItsFolder)
+{
+    if (desktop::RunTool({"gio", "help", "launch"}) != 0) GTEST_SKIP() << "no gio launch";
+    for (const std::string name : {"Tanvo", "my \"bells\" $HOME `id` \\n; 100%d & more"}) {
+        SCOPED_TRACE(name);
+        TempFolder home;
+        const std::string folder = home.File(name);
+        std::filesystem::create_directories(folder);
+        const std::string program = folder + "/tanvo4_6";
+        // Stands in for the program: writes the arguments it was given.
+        std::ofstream(program) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$TANVO_ARGS.new\" && "
+                                  "mv \"$TANVO_ARGS.new\" \"$TANVO_ARGS\"\n";
+        std::filesystem::permissions(program, std::filesystem::perms(0755));
+        const std::string out = home.File("args");
+        setenv("TANVO_ARGS", out.c_str(), 1);
+        forms::FileTypeRegistration r = Tnv();
+        r.programFolder = folder;
+        auto noTools = [](const std::vector<std::string>&) { return desktop::kToolMissing; };
+        ASSERT_EQ(desktop::RegisterFileType(r, program, home.Path(), noTools), forms::FileTypeResult::Done);
+        const std::string opened = home.File("a touch.tnv");
+        ASSERT_EQ(desktop::RunTool({"gio", "launch", home.File("applications/tanvo.desktop"), opened}), 0);
+        // The launcher does not wait for the program.
+        for (int i = 0; i < 3000 && !std::filesystem::exists(out); ++i) usleep(10000);
+        unsetenv("TANVO_ARGS");
+        const std::string args = ReadText(out);
+        EXPECT_EQ(args, std::string("--program-folder\0", 17) + folder + '\0' + opened + '\0');
+    }
 }
 
 TEST(DesktopFileType, FailuresAreReportedByKind)

@@ -9,6 +9,7 @@
 #include "platform/desktop/file_type.h"
 #include "platform/qt/qt_icon.h"
 #include "platform/qt/qt_platform.h"
+#include "started_program.h"
 
 using namespace tanvo::platform;
 
@@ -18,6 +19,7 @@ class QtFileTypeTest : public QObject {
 private slots:
     void entryRunsTheProgramFoldersCopyWithItsIcon();
     void iconIsDrawnOnAClearGround();
+    void menuCommandSaysWhichFolderTheFilesUse();
 };
 
 namespace {
@@ -46,7 +48,7 @@ void QtFileTypeTest::entryRunsTheProgramFoldersCopyWithItsIcon()
     QCOMPARE(platform.RegisterFileType(r), forms::FileTypeResult::Done);
 
     const QString entry = ReadText(data.filePath("applications/tanvo.desktop"));
-    QVERIFY2(entry.contains("Exec=\"" + copy + "\" %f\n"), qPrintable(entry));
+    QVERIFY2(entry.contains("Exec=\"" + copy + "\" --program-folder \"" + folder.path() + "\" %f\n"), qPrintable(entry));
     QVERIFY2(entry.contains("Icon=" + folder.filePath("tanvo.png") + "\n"), qPrintable(entry));
     // No copy was there: the running program is put there, whole.
     QVERIFY(QFile::exists(copy));
@@ -72,6 +74,25 @@ void QtFileTypeTest::iconIsDrawnOnAClearGround()
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);           // the corner outside the rounded square
     QCOMPARE(QColor(icon.pixel(6, 40)), QColor(255, 255, 192));  // the diagram's yellow
     QCOMPARE(QColor(icon.pixel(32, 30)).blue() < 100, true);    // the bronze bell, over the line
+}
+
+// Tools, "Set .tnv file association" with the program folder set by
+// TANVO_DIR: the entry runs the program with that folder, and the command
+// says so.
+void QtFileTypeTest::menuCommandSaysWhichFolderTheFilesUse()
+{
+    QTemporaryDir data, config;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    tanvo::Started s;
+    const QString folder = s.dir.path();
+    s.messages.clear();
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    tanvo::ClickMenuItem(s.window(), "Tools", "Set .tnv file association");
+    QTRY_COMPARE(s.messages.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(s.messages[0].text), ".tnv files now open in Tanvo4_6 with the program folder " + folder);
+    const QString entry = ReadText(data.filePath("applications/tanvo.desktop"));
+    QVERIFY2(entry.contains(" --program-folder \"" + folder + "\" %f\n"), qPrintable(entry));
 }
 
 QTEST_MAIN(QtFileTypeTest)

@@ -1,6 +1,8 @@
 // The "Set .tnv file association" command and its messages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/file_association.h"
 #include "fake/test_program.h"
 
@@ -19,7 +21,21 @@ TEST(FileAssociation, RegistersTheTnvType)
     EXPECT_EQ(r.programName, "Tanvo4_6");
     // The program folder's copy opens the files, not wherever this one runs from.
     EXPECT_EQ(r.programFolder, t.folder.Path());
-    EXPECT_TRUE(t.platform.messages.empty());
+    // Said, with the folder the desktop will start the program with.
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{".tnv files now open in Tanvo4_6 with the program folder " + t.folder.Path()});
+}
+
+TEST(FileAssociation, ARelativeProgramFolderIsRegisteredWhole)
+{
+    TestProgram t;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(t.folder.Path());
+    t.p().paths.folder = "./Tanvo";
+    mnuSetFileAss_Click(t.p());
+    std::filesystem::current_path(before);
+    ASSERT_EQ(t.platform.fileTypes.size(), 1u);
+    EXPECT_EQ(t.platform.fileTypes[0].programFolder, t.folder.File("Tanvo"));
+    EXPECT_EQ(t.platform.fileTypes[0].iconPath, t.folder.File("Tanvo/tanvo.png"));
 }
 
 TEST(FileAssociation, FailuresShowTheirMessages)

@@ -97,6 +97,29 @@ TEST(Startup, QuoteAtOneEndOnlyIsUsedUnchanged)
     EXPECT_EQ(t.platform.messages[0].text, "Cannot find " + text);
 }
 
+// The desktop starts the program with the folder it was registered from
+// before the file; anything else is the command line as it stands.
+TEST(Startup, ProgramArgumentsMayNameTheFolderFirst)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> folder;
+        std::string commandLine;
+    };
+    for (const Case& c : {Case{{}, std::nullopt, ""}, Case{{"/t/a touch.tnv"}, std::nullopt, "/t/a touch.tnv"},
+                          Case{{"my", "touch.tnv"}, std::nullopt, "my touch.tnv"},
+                          Case{{"--program-folder", "/r/my Tanvo", "/t/x.tnv"}, "/r/my Tanvo", "/t/x.tnv"},
+                          Case{{"--program-folder", "/r/Tanvo"}, "/r/Tanvo", ""},
+                          // Not the option: no folder after it, or not first.
+                          Case{{"--program-folder"}, std::nullopt, "--program-folder"},
+                          Case{{"x.tnv", "--program-folder", "/r"}, std::nullopt, "x.tnv --program-folder /r"},
+                          Case{{"--program-folder", "", "x.tnv"}, std::nullopt, "x.tnv"}}) {
+        const ProgramArguments read = ReadProgramArguments(c.args);
+        EXPECT_EQ(read.folder, c.folder) << c.commandLine;
+        EXPECT_EQ(read.commandLine, c.commandLine);
+    }
+}
+
 TEST(Startup, NoSoundDeviceUnticksBellSounds)
 {
     TestProgram t;

@@ -56,6 +56,19 @@ std::string ValueEscaped(const std::string& s)
     return out;
 }
 
+// One argument of an Exec value, quoted as the desktop entry format asks, so
+// that no character of it is taken for a field code or splits it.
+std::string Quoted(const std::string& argument)
+{
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        if (c == '%') quoted += '%';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 bool MakeFolder(const fs::path& folder)
 {
     std::error_code ec;
@@ -101,7 +114,7 @@ std::string DesktopEntry(const forms::FileTypeRegistration& r, const std::string
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=" + ValueEscaped(r.programName) + "\n"
-           "Exec=" + ExecLine(program) + "\n"
+           "Exec=" + ExecLine(program, r.programFolder) + "\n"
            "Icon=" + ValueEscaped(r.iconPath) + "\n"
            "MimeType=" + ValueEscaped(r.mimeType) + ";\n"
            "NoDisplay=true\n"
@@ -179,18 +192,18 @@ std::string FileStem(const std::string& mimeType)
     return stem;
 }
 
-std::string ExecLine(const std::string& program)
+std::string ExecLine(const std::string& program, const std::string& folder)
 {
-    // Quoted as the desktop entry format asks, so that no character of the
-    // path is taken for a field code or splits the argument.
-    std::string quoted = "\"";
-    for (char c : program) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        if (c == '%') quoted += '%';
-        quoted += c;
-    }
-    quoted += "\"";
-    return ValueEscaped(quoted) + " %f";
+    std::string line = Quoted(program);
+    // GLib looks for the program before it undoes "%%": a path with a "%"
+    // is started through env from its folder, by its file name (which env
+    // would take for a setting if it held a "=").
+    const fs::path path(program);
+    const std::string name = path.filename().string();
+    if (program.find('%') != std::string::npos && name.find('=') == std::string::npos)
+        line = "env -C " + Quoted(path.parent_path().string()) + " " + Quoted("./" + name);
+    if (!folder.empty()) line += std::string(" ") + forms::kProgramFolderOption + " " + Quoted(folder);
+    return ValueEscaped(line) + " %f";
 }
 
 forms::FileTypeResult RegisterFileType(const forms::FileTypeRegistration& r, const std::string& program,

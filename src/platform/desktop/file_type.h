@@ -30,8 +30,9 @@ std::string InstalledProgram(const std::string& folder, const std::string& runni
 
 // The stem of the files written for a type: "application/x-tanvo" -> "tanvo".
 std::string FileStem(const std::string& mimeType);
-// A desktop entry's Exec value that runs program with the opened file.
-std::string ExecLine(const std::string& program);
+// A desktop entry's Exec value that runs program with the program folder
+// (none when empty) and the opened file, each argument quoted as it stands.
+std::string ExecLine(const std::string& program, const std::string& folder);
 
 forms::FileTypeResult RegisterFileType(const forms::FileTypeRegistration& registration, const std::string& program,
                                        const std::string& dataHome, const ToolRunner& run);
