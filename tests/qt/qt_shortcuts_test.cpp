@@ -129,39 +129,36 @@ void QtShortcutsTest::everyShortcutRunsAfterAMenuIsClosedWithEscape()
 
 void QtShortcutsTest::everyShortcutRunsAfterADialogIsLeft_data()
 {
-    QTest::addColumn<QString>("menu");
-    QTest::addColumn<QString>("submenu");
-    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("open");
     QTest::addColumn<bool>("byTitleBar");
     QTest::addColumn<bool>("realBoxes");
     struct Row {
         const char* name;
-        const char* menu;
-        const char* submenu;
-        const char* item;
-        bool escapes;
+        const char* open;  // the menu items clicked, one after the other, or the mouse or key
+        bool escapes, titleBar;
     };
-    for (const Row& r : {Row{"settings", "Settings", "", "", true}, Row{"set method", "Tools", "", "Set method...", true},
-                         Row{"number of bells", "Tools", "Record ringing...", "Record from keyboard", true},
-                         Row{"message", "Tools", "", "Check COM ports", true}, Row{"open file", "File", "", "Open (Tanvo)", true},
-                         // Its question answered OK; the window has no cancel button for Escape.
-                         Row{"text window", "Edit", "", "Check double", false}})
+    for (const Row& r : {Row{"settings", "Settings", true, true}, Row{"set method", "Tools/Set method...", true, true},
+                         Row{"number of bells", "Tools/Record ringing.../Record from keyboard", true, true},
+                         Row{"message", "Tools/Check COM ports", true, true}, Row{"open file", "File/Open (Tanvo)", true, true},
+                         Row{"print", "File/Print", true, true}, Row{"ring", "right click", true, true},
+                         // No title bar buttons of its own.
+                         Row{"rows of a bell's striking", "Alt+3", true, false},
+                         // Its question answered OK; no cancel button for Escape.
+                         Row{"text window", "Edit/Check double", false, true}})
         for (bool byTitleBar : {false, true})
-            if (byTitleBar || r.escapes)
+            if (byTitleBar ? r.titleBar : r.escapes)
                 QTest::newRow(qPrintable(QString("%1, %2").arg(r.name, byTitleBar ? "title bar" : "Escape")))
-                    << r.menu << r.submenu << r.item << byTitleBar << r.escapes;
+                    << r.open << byTitleBar << r.escapes;
 }
 
-// A dialog opened from a menu and left by Escape or by its title bar's close
-// button gives the keys back to the main window's shortcuts.
+// A dialog opened by a menu, the mouse or a key and left by Escape or by its
+// title bar's close button gives the keys back to the main window.
 void QtShortcutsTest::everyShortcutRunsAfterADialogIsLeft()
 {
-    QFETCH(QString, menu);
-    QFETCH(QString, submenu);
-    QFETCH(QString, item);
+    QFETCH(QString, open);
     QFETCH(bool, byTitleBar);
     QFETCH(bool, realBoxes);
-    Started s;
+    Example s;
     QMainWindow* main = s.window();
     // The real message boxes and file dialogs, as the user sees them.
     if (realBoxes) s.platform.answerMessage = nullptr;
@@ -182,28 +179,30 @@ void QtShortcutsTest::everyShortcutRunsAfterADialogIsLeft()
         else QTest::keyClick(KeyTarget(dialog), Qt::Key_Escape);
     };
     QTimer::singleShot(20, main, leaveDialogs);
-    QMenuBar* bar = main->menuBar();
-    QAction* title = ActionTitled(bar->actions(), menu);
-    QVERIFY(title);
-    if (item.isEmpty()) {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    if (open == "right click") {
+        QTest::mouseClick(s.Widget(s.program->Form1.Picture1), Qt::RightButton, {}, QPoint(100, 5));
+    } else if (open == "Alt+3") {
+        QTest::keyClick(KeyTarget(main), Qt::Key_3, Qt::AltModifier);
     } else {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-        QMenu* opened = title->menu();
-        QTRY_VERIFY(opened->isVisible());
-        if (!submenu.isEmpty()) {
-            QAction* inner = ActionTitled(opened->actions(), submenu);
-            QVERIFY(inner && inner->menu());
-            QTest::mouseClick(opened, Qt::LeftButton, {}, opened->actionGeometry(inner).center());
-            opened = inner->menu();
-            QTRY_VERIFY(opened->isVisible());
+        const QStringList path = open.split('/');
+        QList<QAction*> actions = main->menuBar()->actions();
+        QWidget* at = main->menuBar();
+        for (const QString& caption : path) {
+            QAction* chosen = ActionTitled(actions, caption);
+            QVERIFY2(chosen, qPrintable(caption));
+            const QRect place = at == main->menuBar() ? main->menuBar()->actionGeometry(chosen) : static_cast<QMenu*>(at)->actionGeometry(chosen);
+            QTest::mouseClick(at, Qt::LeftButton, {}, place.center());
+            if (!chosen->menu()) break;
+            QTRY_VERIFY(chosen->menu()->isVisible());
+            at = chosen->menu();
+            actions = chosen->menu()->actions();
         }
-        QAction* chosen = ActionTitled(opened->actions(), item);
-        QVERIFY(chosen);
-        QTest::mouseClick(opened, Qt::LeftButton, {}, opened->actionGeometry(chosen).center());
     }
     QTRY_VERIFY(left >= 1 && !OtherActiveWindow(main) && QApplication::activeModalWidget() == nullptr);
     ended = true;
+    // A bell's striking, shown with the rest of the window disabled, is
+    // closed by its own button first.
+    if (s.program->Form1.Frame1.Visible()) QTest::mouseClick(s.Widget(s.program->Form1.Frame1.cmdCloseFrame), Qt::LeftButton);
     // The main window has the keys again, as a user sees before typing on.
     QTRY_VERIFY(QApplication::activeWindow() == main && (!QApplication::focusWidget() || QApplication::focusWidget()->window() == main));
     CountedShortcuts shortcuts(s.program->Form1);
