@@ -209,12 +209,7 @@ void QtDialogsTest::keyboardRecordingNotBegunLeavesTheDiagram()
     QVERIFY(!p.Form1.Picture1.Ops().empty());  // the example's rows are drawn
     const QImage before = picture->grab().toImage();
     bool asked = false;
-    std::function<void()> answer = [&] {
-        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(20, s.window(), answer);
-            return;
-        }
+    OnNextModal<QInputDialog>(s.window(), [&](QInputDialog* box) {
         asked = true;
         if (leaveBy == "Cancel") {
             QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
@@ -226,8 +221,7 @@ void QtDialogsTest::keyboardRecordingNotBegunLeavesTheDiagram()
             QTest::keyClicks(KeyTarget(box), leaveBy);
             QTest::keyClick(KeyTarget(box), Qt::Key_Return);
         }
-    };
-    QTimer::singleShot(20, s.window(), answer);
+    });
     QTest::keyClick(KeyTarget(s.window()), Qt::Key_K, Qt::ControlModifier);
     QVERIFY(asked);
     QCOMPARE(s.Shown("invalid number of bells", "Recording from keyboard"), leaveBy == "3");
@@ -258,16 +252,10 @@ void QtDialogsTest::exportOverTheFileReadSaysSoAndCancelKeepsIt()
 
     s.platform.answerMessage = nullptr;  // the real question
     QString asked;
-    std::function<void()> answer = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(20, s.window(), answer);
-            return;
-        }
+    OnNextModal<QMessageBox>(s.window(), [&](QMessageBox* box) {
         asked = box->text();
         QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
-    };
-    QTimer::singleShot(20, s.window(), answer);
+    });
     ClickMenuItem(s.window(), "File", "Export as CSV (row-by-row)");
     QTRY_VERIFY(!asked.isEmpty());
     QVERIFY2(asked.endsWith("\n\n" + path + " is the file this ringing was read from: it will be replaced (Cancel keeps it)."),

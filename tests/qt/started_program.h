@@ -139,6 +139,17 @@ private:
     std::function<void(QWidget*)> step_;
 };
 
+// Runs step on the next modal dialog of kind D (a box with a modal loop of
+// its own) once it is up; context keeps the watch alive.
+template <class D>
+void OnNextModal(QObject* context, std::function<void(D*)> step)
+{
+    QTimer::singleShot(20, context, [context, step = std::move(step)]() mutable {
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) step(dialog);
+        else OnNextModal<D>(context, std::move(step));
+    });
+}
+
 // The focus put in a control as a user's click would: its window made
 // active first, since the offscreen platform can leave no window active
 // for a moment after another has closed.
