@@ -12,6 +12,7 @@
 #include "methods/methods.h"
 #include "program/program.h"
 #include "touch/calls.h"
+#include "analysis/hawkear.h"
 
 namespace tanvo {
 namespace {
@@ -100,6 +101,57 @@ TEST(TouchDiscovery, FollowsTheCallsOfTouchesRungByABand)
          "Plain Bob & Cambridge Surprise"},
     };
     for (const Rung& c : cases) ExpectFollowed(c);
+}
+
+// A touch as long as the ringing tables hold, bobs wherever a seeded draw
+// puts them, the band stopping short of rounds at the table's last row:
+// followed with either filter and judged over its last rows.
+TEST(LongTouch, IsFollowedAndJudgedToTheTablesEndWithoutAnErrorBox)
+{
+    const test::ExtraMethod maximus{"Plain Bob Maximus", 12, "-1T-1T-1T-1T-1T-1T,12", "13527496E8T0"};
+    std::string calling;
+    uint32_t seed = 17;
+    for (int lead = 0; lead < 271; ++lead) {
+        seed = seed * 1103515245 + 12345;
+        calling += (seed >> 16) % 3 == 0 ? 'b' : 'p';
+    }
+    const test::CalledTouch touch = test::CalledTouch(12).Rounds(4).Ring(maximus, calling, test::AtLeadEnd({"14"}, {"1234"}, 24));
+    std::vector<std::string> rows = touch.Rows();
+    ASSERT_GT(rows.size(), size_t{kMaxRingingRow});  // it does not come round
+    rows.resize(kMaxRingingRow);
+    std::map<long, std::string> calls;
+    for (const auto& [row, entry] : touch.Calls())
+        if (row < kMaxRingingRow && (entry.back() == 'B' || entry.back() == 'S')) calls[row] = entry;
+    std::vector<test::ExtraMethod> library = test::RungMethods();
+    library.push_back(maximus);
+
+    for (bool hawkear : {false, true}) {
+        SCOPED_TRACE(hawkear ? "Hawkear" : "alpha-beta");
+        test::TestProgram t;
+        test::WriteTestLibrary(t.folder.File("CCCBR_lib"), library);
+        Program& p = t.p();
+        (hawkear ? p.SettingsDialog.optKF : p.SettingsDialog.optAB).SetValue(true);
+        FillHawkearGains(p);  // as start-up does
+        test::OpenTouch(t, 12, test::Strike(rows));
+        t.platform.messages.clear();
+        t.platform.msgAnswers = {forms::MsgResult::No};  // "Save touch?"
+        mnuDetectMethod_Click(p);
+        EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Save touch?"});
+        EXPECT_EQ(p.MethodName, "Plain Bob");
+        EXPECT_TRUE(p.MethodKnown);
+        EXPECT_EQ(test::CallsFound(p), calls);
+        for (size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(test::MethodRow(p, static_cast<long>(r + 1)), rows[r]) << "row " << r + 1;
+
+        t.platform.messages.clear();
+        t.platform.onModal["StatsDialog"] = [&p](forms::Form&) {
+            p.StatsDialog.txtStatsFrom.UserEdit("6499");
+            p.StatsDialog.txtStatsTo.UserEdit("End");
+            p.StatsDialog.OKButton.Press();
+        };
+        p.Form1.mnuSJ.Choose();
+        EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{});
+        EXPECT_EQ(p.Form1.frmstats.frame.Caption(), "Bell statistics for rows 6499 to 6502");
+    }
 }
 
 struct Discovery : ::testing::Test {
