@@ -339,7 +339,7 @@ void Discovery::Finish()
         for (const std::string& m : methods_) joined += (joined.empty() ? "" : " & ") + m;
         p_.MethodName = joined;
     }
-    p_.Form1.lblSorted.SetCaption(core::ReplaceNoCase(p_.MethodName, "&", "&&"));
+    ShowMethodName(p_);
     if (Recording()) {
         AutoSave(p_, p_.MethodName);
     } else if (p_.MsgBox("Save touch?", forms::MsgButtons::YesNo, "Autosave to " + p_.paths.folder + " folder") ==

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "data/ringing_data.h"
 #include "files/tanvo_file.h"
+#include "methods/methods.h"
 #include "methods/row_change.h"
 #include "methods/row_generation.h"
 #include "program/program.h"
@@ -155,6 +156,7 @@ void TakeOver(Program& p, const TouchInfo& t)
     SetCoverForStage(p, p.Stage);
     PrepGenerateRows(p, p.MethodName, p.Stage % 2 == 1);
     f.VScroll.SetLargeChange(p.LeadLength);
+    ShowMethodName(p);
 }
 
 }  // namespace
