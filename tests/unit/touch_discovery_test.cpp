@@ -8,6 +8,7 @@
 #include "called_touch_fixture.h"
 #include "core/text.h"
 #include "fake/test_program.h"
+#include "files/tanvo_file.h"
 #include "method_library_fixture.h"
 #include "methods/methods.h"
 #include "program/program.h"
@@ -241,6 +242,22 @@ TEST_F(Discovery, StopsWhereTheTouchCannotBeFollowed)
         EXPECT_TRUE(q.RedrawAllowed);
         // The rows and calls found up to the stop stay.
         EXPECT_EQ(test::MethodRow(q, 20), rows[19]);
+        // The method is no longer in force: the label names none, and the
+        // fit and Export Corrected hold the rows as struck.
+        EXPECT_FALSE(q.Form1.lblSorted.Visible());
+        EXPECT_EQ(q.Form1.lblSorted.Caption(), "");
+        fresh.platform.fileAnswers.push_back(fresh.folder.File("corrected.tnv"));
+        mnuExpCorr_Click(q);
+        const std::vector<uint8_t> exported = test::ReadBytes(fresh.folder.File("corrected.tnv"));
+        ASSERT_EQ(exported.size(), size_t{5} * (1 + 8 * rows.size()));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::string corrected, struck;
+            for (size_t place = 0; place < 8; ++place) {
+                corrected += static_cast<char>(exported[5 * (1 + 8 * r + place)]);
+                struck += q.RingingData(static_cast<long>(r + 1), static_cast<long>(place + 1)).bell;
+            }
+            ASSERT_EQ(corrected, struck) << "row " << r + 1;
+        }
     }
 }
 
@@ -254,6 +271,9 @@ TEST_F(Discovery, ALeadTooFarOutStopsDiscovery)
     mnuDetectMethod_Click(p());
     EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Calc RMS error at LE 35"});
     EXPECT_FALSE(p().Form1.lblSorted.Visible());
+    // The fit is of the rows as struck.
+    for (long r = 1; r <= p().NoOfRows; ++r)
+        for (int q = 1; q <= 8; ++q) ASSERT_EQ(p().CorrectedData(r, q).bell, p().RingingData(r, q).bell) << "row " << r;
     EXPECT_FALSE(p().MethodKnown);
     EXPECT_FALSE(p().HaveTouchInfo);
     EXPECT_TRUE(p().RedrawAllowed);
