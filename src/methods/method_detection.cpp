@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/fit.h"
 #include "analysis/fit_steps.h"
 #include "analysis/handstroke_gap.h"
 #include "core/errors.h"
@@ -138,7 +139,14 @@ void Detect(Program& p)
     f.lblSorted.SetCaption(p.MethodName);
     d.ChkStartRounds.SetValue(1);
     cmdDoneMethodChoose_Click(p);
-    if (p.MethodKnown) DiscoverTouch(p, "");
+    if (!p.MethodKnown) return;
+    // Done's fit has said why the chosen filter cannot fit this ringing:
+    // no calls can be worked out without it.
+    if (!ChosenFitCanRun(p)) {
+        p.HaveTouchInfo = false;
+        return;
+    }
+    DiscoverTouch(p, "");
 }
 
 }  // namespace

@@ -353,6 +353,14 @@ void Discovery::Finish()
 
 void Discovery::Run(const std::string& startRow)
 {
+    if (!ChosenFitCanRun(p_)) {
+        // Every call tried would be measured without a fit: the filter says
+        // once why it cannot run, and nothing is worked out.
+        p_.HaveTouchInfo = false;
+        p_.RedrawAllowed = true;
+        RunChosenFit(p_);
+        return;
+    }
     p_.HaveTouchInfo = true;
     methods_ = {p_.MethodName};
     SetMethodDialogForm& sm = p_.SetMethodDialog;

@@ -307,6 +307,30 @@ TEST_F(Discovery, WorkOutTouchFollowsFromTheRowChosen)
     EXPECT_EQ(p().Form1.lblSorted.Caption(), "Plain Bob");
 }
 
+// Hawkear fits even numbers of bells only: a Minor touch with the 7th
+// covering cannot be followed with it, and says so once.
+TEST_F(Discovery, WithAFilterThatCannotFitTheTouchNothingIsWorkedOut)
+{
+    FillHawkearGains(p());
+    p().SettingsDialog.optKF.SetValue(true);
+    Open(test::CalledTouch(7).Rounds(4).Ring("Plain Bob Minor", "pbspbs", kMinorCalls).Rounds(6));
+    const std::vector<std::string> once{"Cannot run Hawkear Filter on  7 bells ringing."};
+    t.platform.msgAnswers = {forms::MsgResult::Yes};  // "Save touch?", were it asked
+    mnuDetectMethod_Click(p());
+    EXPECT_EQ(t.platform.MessageTexts(), once);
+    EXPECT_EQ(p().MethodName, "Plain Bob");  // named, but its calls not worked out
+    EXPECT_FALSE(p().HaveTouchInfo);
+    EXPECT_TRUE(test::CallsFound(p()).empty());
+    for (const auto& entry : std::filesystem::directory_iterator(t.folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("Plain Bob", 0), std::string::npos) << entry.path();
+
+    t.platform.messages.clear();
+    ImplementCall(p(), "", "Work out touch", 16);
+    EXPECT_EQ(t.platform.MessageTexts(), once);
+    EXPECT_FALSE(p().HaveTouchInfo);
+    EXPECT_TRUE(p().RedrawAllowed);
+}
+
 TEST_F(Discovery, AFailureInsideIsTheCallersToReport)
 {
     const test::CalledTouch touch = test::CalledTouch(8).Rounds(4).Ring("Plain Bob Major", "pbp", kMajorCalls);
