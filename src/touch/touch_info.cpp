@@ -195,7 +195,9 @@ void SaveTouchInfo(Program& p)
         WriteFileReplacing(p.DataFileName, std::vector<uint8_t>(line.begin(), line.end()));
     } catch (const std::exception& e) {
         // The data file is saved by now; say that the touch beside it is not.
-        p.MsgBox("Touch information not saved: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        const std::string text = "Touch information not saved: " + core::DescriptionOf(e);
+        if (p.RecContinuous || p.RecTouch) p.HeldNotices += (p.HeldNotices.empty() ? "" : "\n") + text;
+        else p.MsgBox(text, forms::MsgButtons::OK, "");
     }
 }
 
