@@ -216,7 +216,7 @@ void Implement(Program& p, const std::string& call, const std::string& other, in
         DiscoverTouch(p, std::to_string(row));
         return;
     }
-    const int stage = core::CByte(core::Val(p.SetMethodDialog.cmbNoOfChBells.Text()));
+    const int stage = p.Stage;
     const std::string& name = p.MethodName;
     const bool freePlacement = IsStedmanLike(name) || (Is(name, "bastow little bob") && stage % 2 == 1) || p.CallAllowed;
     const bool cover = p.NoOfBells == stage + 1;

@@ -185,10 +185,11 @@ void SaveTouchInfo(Program& p)
         p.MsgBox("No PN list to save");
         return;
     }
-    const SetMethodDialogForm& d = p.SetMethodDialog;
-    const std::string line = p.MethodName + "\t" + d.cmbNoOfChBells.Text() + " " + d.txtStartRow.Text() + " " + p.PlaceNotation + " " +
-                             p.LeadHead + " " + p.StartChange + " " + list + " " + (p.DiagramMode ? "D" : "d") + " " +
-                             (p.ShowLeadEndPlaces ? "P" : "p") + "\r\n";
+    // The stage of the method in force: Set method... leaves the dialog's box
+    // empty when it is quit.
+    const std::string line = p.MethodName + "\t" + std::to_string(p.Stage) + " " + p.SetMethodDialog.txtStartRow.Text() + " " +
+                             p.PlaceNotation + " " + p.LeadHead + " " + p.StartChange + " " + list + " " + (p.DiagramMode ? "D" : "d") +
+                             " " + (p.ShowLeadEndPlaces ? "P" : "p") + "\r\n";
     try {
         WriteFileReplacing(p.DataFileName, std::vector<uint8_t>(line.begin(), line.end()));
     } catch (const std::exception& e) {

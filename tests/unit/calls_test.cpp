@@ -201,6 +201,21 @@ TEST_F(Calls, ChangeMethodAsksForTheMethodThatStartsAtTheRow)
     EXPECT_EQ(p().LeadLength, 24);
 }
 
+TEST_F(Calls, ACallTakesTheStageOfTheMethodInForce)
+{
+    // A Minor method with the 7th covering, then Set method... and Quit,
+    // which leaves the stage box empty.
+    const test::CalledTouch touch = test::CalledTouch(7).Rounds(4).Ring("Plain Bob Minor", "ppppp", kMinorCalls).Rounds(6);
+    Ring(touch, "Plain Bob", 6);
+    mnuSetMethod_Click(p());
+    cmdQuitMethodChoose_Click(p());
+    ASSERT_EQ(p().SetMethodDialog.cmbNoOfChBells.Text(), "");
+    Call(&CallDialogForm::cmbBob, "14", 28);
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(p().PNList(27), "147B");
+    ExpectRowsAre(test::CalledTouch(7).Rounds(4).Ring("Plain Bob Minor", "pbppp", kMinorCalls).Rows(), 51);
+}
+
 TEST_F(Calls, RefusedAndFailedCalls)
 {
     struct Case {

@@ -230,6 +230,48 @@ TEST_F(TouchInfoFile, AFileThatCannotBeReadLeavesTheRingingAndNoMethod)
     }
 }
 
+// The method set from row 5 by the set-method dialog's Done; then Set
+// method... and Quit, which leave the stage box empty.
+void SetPlainBobMinor(Program& p, const std::string& startRow)
+{
+    SetMethodDialogForm& d = p.SetMethodDialog;
+    p.MethodName = "Plain Bob";
+    d.cmbNoOfChBells.SetText("6");
+    d.txtStartRow.SetText(startRow);
+    cmdDoneMethodChoose_Click(p);
+    ASSERT_TRUE(p.MethodKnown);
+    mnuSetMethod_Click(p);
+    cmdQuitMethodChoose_Click(p);
+    ASSERT_EQ(d.cmbNoOfChBells.Text(), "");
+}
+
+const char* const kPlainBobMinorNotation = "-\t16\t-\t16\t-\t16\t-\t16\t-\t16\t-\t12";
+const std::string kPlainLead = "-.16.-.16.-.16.-.16.-.16.-.12L.";
+
+TEST_F(TouchInfoFile, TheLineWrittenForAPlainCourse)
+{
+    test::WriteTestLibrary(t.folder.File("CCCBR_lib"));
+    OpenData(t, data, forms::MsgResult::Yes);
+    SetPlainBobMinor(p(), "5");
+    SaveTouchInfo(p());
+    EXPECT_EQ(test::FileText(t.folder.File("touch.tvt")),
+              std::string("Plain Bob\t6 5 ") + kPlainBobMinorNotation + " 135264 123456 R.R.R.-M.16.-.16.-.16.-.16.-.16.-.12L." +
+                  kPlainLead + kPlainLead + kPlainLead + kPlainLead + "R.R.R.R.R.R. d p\r\n");
+}
+
+TEST_F(TouchInfoFile, TheLineWrittenForADiagram)
+{
+    test::WriteTestLibrary(t.folder.File("CCCBR_lib"));
+    mnuDiagrams_Click(p());
+    SetPlainBobMinor(p(), "1");
+    p().DataFileName = t.folder.File("diagram.tnv");
+    SaveTouchInfo(p());
+    // From row 0, with no rounds after the course.
+    EXPECT_EQ(test::FileText(t.folder.File("diagram.tvt")), std::string("Plain Bob\t6 1 ") + kPlainBobMinorNotation +
+                                                                 " 135264 123456 -M.16.-.16.-.16.-.16.-.16.-.12L." + kPlainLead +
+                                                                 kPlainLead + kPlainLead + kPlainLead + " D P\r\n");
+}
+
 TEST_F(TouchInfoFile, NothingToSaveWithoutAMethod)
 {
     OpenData(t, data, forms::MsgResult::Yes);
