@@ -332,7 +332,9 @@ void cmdDoneChooseCall_Click(Program& p)
     p.ShowLeadEndPlaces = false;
     p.RedrawAllowed = true;
     p.MethodKnown = true;
-    p.HaveTouchInfo = false;
+    // The touch is now the one with this call: Save as keeps it beside the
+    // data in place of any touch saved there before.
+    p.HaveTouchInfo = true;
     p.CallDialog.Hide();
 }
 

@@ -285,6 +285,8 @@ void Replay::Run(const std::string& name, const std::string& stageText, const st
         before.PutBack(p_);
         return;
     }
+    // The touch replayed is the one Save as keeps beside the data.
+    p_.HaveTouchInfo = true;
 
     // The start row the user gave: the "Run in Diagrams?" handler has since
     // emptied the touch window's box when it is unticked.

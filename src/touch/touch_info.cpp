@@ -2,6 +2,7 @@
 // method, its set-up and the change made at every row, so that reopening
 // the data restores the method rows without detecting the method again.
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -174,6 +175,13 @@ bool LoadTouchInfo(Program& p)
         p.MsgBox("Load Touch Information error: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
         return false;
     }
+}
+
+void RemoveTouchInfoBeside(Program& p)
+{
+    const std::string path = core::ReplaceLast(p.DataFileName, 2, "vt");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
 }
 
 void SaveTouchInfo(Program& p)

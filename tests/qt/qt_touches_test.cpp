@@ -108,6 +108,7 @@ class QtTouchesTest : public QObject {
 private slots:
     void callsArePickedInTheCallDialog();
     void aTouchIsReplayedFromTheTouchWindow();
+    void afterSetMethodAndQuitACallAndSaveAsKeepTheStage();
     void aRefusedCallLeavesTheRows();
     void aReplayStopsWhenItsStartRowIsRefused();
     void aMinorTouchWithTheSeventhCoveringIsReplayedOverItsRinging();
@@ -219,6 +220,47 @@ void QtTouchesTest::aTouchIsReplayedFromTheTouchWindow()
     for (long r : {27L, 63L}) QCOMPARE(p.PNList(r), std::string("14B"));
     for (long r : {39L, 75L}) QCOMPARE(p.PNList(r), std::string("1234S"));
     QCOMPARE(s.window()->windowTitle(), QString("Tanvo 4_6 The touch"));
+}
+
+void QtTouchesTest::afterSetMethodAndQuitACallAndSaveAsKeepTheStage()
+{
+    Tower s(kTouchOnSeven);
+    Program& p = *s.program;
+    s.DetectMethod();
+    QCOMPARE(p.SetMethodDialog.cmbNoOfChBells.Text(), std::string("6"));
+    // Set method..., then Quit.
+    ClickMenuItem(s.window(), "Tools", "Set method...");
+    QWidget* dialog = s.platform.WindowOf(p.SetMethodDialog);
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTest::mouseClick(s.widget<QPushButton>(p.SetMethodDialog.cmdQuitMethodChoose), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+
+    // A bob by hand at the first lead end: the covering 7th keeps its place.
+    s.CallBob(16);
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
+    QCOMPARE(p.PNList(15), std::string("147B"));
+
+    // Save as: the touch information beside the data holds the stage and the bob.
+    const std::string saved = s.dir.path().toStdString() + "/saved.tnv";
+    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return saved; };
+    ClickMenuItem(s.window(), "File", "Save as...");
+    QCOMPARE(s.messages.size(), size_t(1));
+    const std::string line = test::FileText(s.dir.path().toStdString() + "/saved.tvt");
+    QVERIFY2(line.rfind("Plain Bob\t6 5 ", 0) == 0, line.c_str());
+    const core::Table1<std::string> pnList = p.PNList;
+
+    // Opened again, with Yes to its touch information: the touch is back.
+    s.messages.clear();
+    s.platform.answerMessage = [&](const forms::MsgBoxRequest& r) {
+        s.messages.push_back(r);
+        return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::Yes : forms::MsgResult::OK;
+    };
+    ClickMenuItem(s.window(), "File", "Open (Tanvo)");
+    QCOMPARE(s.MessageTexts().back(), std::string("OK to load touch information file?"));
+    QVERIFY(p.MethodKnown);
+    QCOMPARE(p.PNList(15), std::string("147B"));
+    for (long r = 0; r <= p.NoOfRows; ++r) QCOMPARE(p.PNList(r), pnList(r));
 }
 
 void QtTouchesTest::aRefusedCallLeavesTheRows()
