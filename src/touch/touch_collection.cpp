@@ -100,8 +100,7 @@ void SaveTouch(Program& p)
         p.platform.InputBox("Please give a title for this touch...\nthen choose which touch collection file to save it in.", kProgramTitle, "");
     if (title.empty()) return;
     ChooseCollection(p);
-    const std::string entry = "\r\nTitle: " + title + "\r\n" + p.MethodName + "," + std::to_string(p.Stage) + " " +
-                              calls + "\r\nEnd\r\n";
+    const std::string entry = "\r\nTitle: " + title + "\r\n" + p.MethodName + "," + std::to_string(p.Stage) + " " + calls + "\r\nEnd\r\n";
     // The entries already there are written again with the new one after
     // them, and the file replaced only once all is written.
     std::vector<uint8_t> bytes;
