@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "analysis/hawkear.h"
 #include "called_touch_fixture.h"
 #include "core/text.h"
 #include "fake/test_program.h"
@@ -13,7 +14,6 @@
 #include "methods/methods.h"
 #include "program/program.h"
 #include "touch/calls.h"
-#include "analysis/hawkear.h"
 
 namespace tanvo {
 namespace {
@@ -329,6 +329,25 @@ TEST_F(Discovery, WithAFilterThatCannotFitTheTouchNothingIsWorkedOut)
     EXPECT_EQ(t.platform.MessageTexts(), once);
     EXPECT_FALSE(p().HaveTouchInfo);
     EXPECT_TRUE(p().RedrawAllowed);
+}
+
+TEST_F(Discovery, WorkOutTouchAfterSetMethodAndQuitLooksUpTheChangeOfMethodAtTheStageInForce)
+{
+    Open(test::CalledTouch(8).Rounds(4).Ring("Plain Bob Major", "ppb", kMajorCalls).Ring("Cambridge Surprise Major", "ppbpp", kSurpriseMajorCalls));
+    SetMethodDialogForm& d = p().SetMethodDialog;
+    p().MethodName = "Plain Bob";
+    d.cmbNoOfChBells.SetText("8");
+    d.txtStartRow.SetText("5");
+    cmdDoneMethodChoose_Click(p());
+    // Set method..., then Quit: the stage box is left empty.
+    mnuSetMethod_Click(p());
+    cmdQuitMethodChoose_Click(p());
+    ASSERT_EQ(d.cmbNoOfChBells.Text(), "");
+    t.platform.messages.clear();
+    t.platform.msgAnswers = {forms::MsgResult::No};
+    ImplementCall(p(), "", "Work out touch", 20);
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Save touch?"});
+    EXPECT_EQ(p().MethodName, "Plain Bob & Cambridge Surprise");
 }
 
 TEST_F(Discovery, AFailureInsideIsTheCallersToReport)
