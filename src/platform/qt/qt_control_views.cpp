@@ -1,8 +1,10 @@
 #include "platform/qt/qt_control_views.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -673,22 +676,63 @@ private:
     bool reversed_ = false;
 };
 
+// What a picture box draws goes to the screen at most once a frame. A graph
+// drawn a segment at a time, yielding after each, would otherwise repaint,
+// send and wait for the X server at every segment: thousands of round trips
+// for what the eye sees as one. What is held goes out when the frame is up,
+// or sooner when the event loop has nothing left to do; a yield with nothing
+// new drawn sends nothing.
 class PictureView : public ControlViewBase {
 public:
     PictureView(UserEvents& events, forms::PictureBox& box, QWidget* parent)
         : ControlViewBase(events, box, new PictureWidget(events, box, parent))
     {
+        frameUp_.setSingleShot(true);
+        frameUp_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&frameUp_, &QTimer::timeout, &frameUp_, [this] { ShowHeld(); });
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+            QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &frameUp_, [this] {
+                if (!held_.isEmpty()) ShowHeld();
+            });
     }
 
     // A new operation: only what it touches changes on the screen.
     void Redrawn(forms::Control&) override
     {
-        if (!events.Closing()) widget->update(static_cast<PictureWidget*>(widget)->LastDrawn());
+        if (events.Closing() || !alive_) return;
+        // The bounds of what was drawn: a region of every segment would grow
+        // with each one held.
+        held_ |= static_cast<PictureWidget*>(widget)->LastDrawn();
+        if (frameUp_.isActive()) return;
+        const qint64 since = shown_.isValid() ? shown_.elapsed() : kFrameMs;
+        frameUp_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
     }
 
 protected:
     // Repaints are coalesced: a diagram of many operations paints once.
-    void Sync() override { widget->update(); }
+    void Sync() override
+    {
+        held_ = widget->rect();
+        ShowHeld();
+    }
+
+private:
+    static constexpr qint64 kFrameMs = 16;
+
+    void ShowHeld()
+    {
+        frameUp_.stop();
+        // A dialog's widgets may go with its owner's window before the view.
+        if (events.Closing() || !alive_) return;
+        widget->update(held_);
+        held_ = QRect();
+        shown_.start();
+    }
+
+    QRect held_;           // drawn since the last update, not yet asked for
+    QElapsedTimer shown_;  // since the last update asked for
+    QTimer frameUp_;
+    QPointer<QWidget> alive_{widget};
 };
 
 class TimerView : public ControlViewBase {
