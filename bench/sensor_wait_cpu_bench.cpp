@@ -3,7 +3,8 @@
 // shown), recording a touch from a simulated Multi Bell Interface on a
 // pseudo-terminal. CPU time of the whole process, and of its window's thread
 // alone, as a share of the wall time: over 10 s of waiting for the first
-// blow, and over 10 s of blows at a band's pace. Escape, pressed on the main window, ends the recording.
+// blow, and over 10 s of blows at a band's pace. Escape, pressed on the main
+// window, ends the recording.
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
