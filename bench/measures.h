@@ -29,12 +29,22 @@ inline double Percentile(std::vector<double> v, double q)
 }
 
 // The least, the median and the most of the runs' times (in seconds), as
-// counters in milliseconds: `<what>min_ms`, `<what>median_ms`, `<what>max_ms`.
-inline void CountSpread(benchmark::State& state, const std::string& what, const std::vector<double>& seconds)
+// counters in `unit`: `<what>min_ms`, `<what>median_ms` and `<what>max_ms`
+// for milliseconds.
+inline void CountSpread(benchmark::State& state, const std::string& what, const std::vector<double>& seconds,
+                        benchmark::TimeUnit unit = benchmark::kMillisecond)
 {
-    state.counters[what + "min_ms"] = Percentile(seconds, 0) * 1e3;
-    state.counters[what + "median_ms"] = Percentile(seconds, 0.5) * 1e3;
-    state.counters[what + "max_ms"] = Percentile(seconds, 1) * 1e3;
+    double scale = 1e3;
+    std::string suffix = "_ms";
+    switch (unit) {
+    case benchmark::kNanosecond: scale = 1e9, suffix = "_ns"; break;
+    case benchmark::kMicrosecond: scale = 1e6, suffix = "_us"; break;
+    case benchmark::kSecond: scale = 1, suffix = "_s"; break;
+    default: break;
+    }
+    state.counters[what + "min" + suffix] = Percentile(seconds, 0) * scale;
+    state.counters[what + "median" + suffix] = Percentile(seconds, 0.5) * scale;
+    state.counters[what + "max" + suffix] = Percentile(seconds, 1) * scale;
 }
 
 }  // namespace tanvo::bench
