@@ -37,9 +37,18 @@ inline void CountSpread(benchmark::State& state, const std::string& what, const 
     double scale = 1e3;
     std::string suffix = "_ms";
     switch (unit) {
-    case benchmark::kNanosecond: scale = 1e9, suffix = "_ns"; break;
-    case benchmark::kMicrosecond: scale = 1e6, suffix = "_us"; break;
-    case benchmark::kSecond: scale = 1, suffix = "_s"; break;
+    case benchmark::kNanosecond:
+        scale = 1e9;
+        suffix = "_ns";
+        break;
+    case benchmark::kMicrosecond:
+        scale = 1e6;
+        suffix = "_us";
+        break;
+    case benchmark::kSecond:
+        scale = 1;
+        suffix = "_s";
+        break;
     default: break;
     }
     state.counters[what + "min" + suffix] = Percentile(seconds, 0) * scale;
