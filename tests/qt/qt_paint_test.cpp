@@ -223,6 +223,13 @@ void QtPaintTest::keptPictureShowsWhatAFullReplayPaints()
     pic.Line(10, 90, 390, 10, forms::RGB(255, 0, 255));
     QTest::qWait(60);
     QCOMPARE(Flushed(widget), Replayed(pic, widget));
+    // Drawn a frame after the last paint, as a bell's symbol is during
+    // playback, it shows at the next yield.
+    pic.SetCurrentX(300);
+    pic.SetCurrentY(60);
+    pic.Print("7", false);
+    QApplication::processEvents();
+    QCOMPARE(Flushed(widget), Replayed(pic, widget));
 
     // A clear starts again from the back colour, also when more is drawn
     // after it than before it without a yield in between (a diagram redrawn).
