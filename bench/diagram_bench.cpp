@@ -87,8 +87,7 @@ void BM_DrawBlueLinesQtMetrics(benchmark::State& state)
 BENCHMARK(BM_DrawBlueLinesQtMetrics)->Arg(1)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using tanvo::bench::SecondsSince;
 
 // A bare window's picture: one of two images, painted whole.
 class BarePicture : public QWidget {
@@ -118,8 +117,9 @@ std::vector<double> BarePictureSeconds(const QWidget& mainWindow, QWidget& pictu
         const auto start = Clock::now();
         picture.showing = 1 - picture.showing;
         picture.update();
-        if (!tanvo::bench::WaitUntilOnScreen()) return {};
-        seconds.push_back(SecondsSince(start));
+        const std::optional<double> onScreen = tanvo::bench::SecondsToScreen(start);
+        if (!onScreen) return {};
+        seconds.push_back(*onScreen);
     }
     return seconds;
 }
@@ -153,13 +153,13 @@ void BM_PageKeyToScreen(benchmark::State& state)
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(to, &press);
         QApplication::sendEvent(to, &release);
-        if (!tanvo::bench::WaitUntilOnScreen()) {
+        const std::optional<double> seconds = tanvo::bench::SecondsToScreen(start);
+        if (!seconds) {
             state.SkipWithError("the diagram did not reach the screen");
             return;
         }
-        const double seconds = SecondsSince(start);
-        state.SetIterationTime(seconds);
-        runs.push_back(seconds);
+        state.SetIterationTime(*seconds);
+        runs.push_back(*seconds);
         if (p.Form1.VScroll.Value() == from) {
             state.SkipWithError("the key did not scroll the diagram");
             return;

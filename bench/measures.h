@@ -1,10 +1,11 @@
 #pragma once
-// What the timing benchmarks share: a clock read in seconds, a percentile
-// of the delays they took, and the spread of their runs as counters.
+// What the timing benchmarks share: clocks read in seconds, a percentile of
+// the delays they took, and the spread of their runs as counters.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ inline double Seconds(clockid_t clock)
     timespec t{};
     ::clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Seconds on the steady clock since `start`.
+inline double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The value a fraction q of the way up the sorted values (0 the least, 1

@@ -19,8 +19,7 @@ namespace {
 
 using tanvo::Program;
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using tanvo::bench::SecondsSince;
 
 // The pages of a PDF file that Qt wrote: its page tree's count.
 int PagesOf(const QString& path)

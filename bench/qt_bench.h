@@ -4,7 +4,8 @@
 // QApplication: RunOnXServer on an X server of the run's own (Xvfb, Qt's
 // xcb platform), where a window's cost is what a user gets, and RunWithQt on
 // the offscreen platform for those that show no window. After a step,
-// WaitUntilOnScreen returns once its pixels have reached the screen.
+// WaitUntilOnScreen returns once its pixels have reached the screen, and
+// SecondsToScreen times it to there.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,14 +21,17 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "analysis/fit.h"
 #include "app/wiring.h"
 #include "fake/test_program.h"
+#include "measures.h"
 #include "platform/qt/qt_platform.h"
 #include "program/program.h"
 
@@ -223,6 +227,14 @@ inline bool WaitUntilOnScreen()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (QScreen* screen = QGuiApplication::primaryScreen()) screen->grabWindow(0, 0, 0, 1, 1);
     return !deadline.hasExpired();
+}
+
+// Seconds from `start` (a key press, a click, a step begun) until what the
+// windows then have to paint is on the screen; none when it never gets there.
+inline std::optional<double> SecondsToScreen(std::chrono::steady_clock::time_point start)
+{
+    if (!WaitUntilOnScreen()) return std::nullopt;
+    return SecondsSince(start);
 }
 
 }  // namespace tanvo::bench

@@ -27,11 +27,10 @@ namespace {
 
 using tanvo::Program;
 using Clock = std::chrono::steady_clock;
+using tanvo::bench::SecondsSince;
 
 constexpr int kRows = 6000;
 constexpr int kRuns = 9;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // A peal fitted and drawn, as after an open, with the comparative graphics.
 void RingPeal(Program& p)
@@ -100,8 +99,9 @@ std::vector<double> BareWindowSeconds(const QWidget& mainWindow, const QWidget& 
             graph.points.emplace_back(20 + r * (graph.width() - 40.0) / kRows, graph.height() / 2.0 + error(random));
         graph.update();
         figures.show();
-        if (!tanvo::bench::WaitUntilOnScreen()) return {};
-        runs.push_back(SecondsSince(start));
+        const std::optional<double> onScreen = tanvo::bench::SecondsToScreen(start);
+        if (!onScreen) return {};
+        runs.push_back(*onScreen);
         figures.hide();
         tanvo::bench::WaitUntilOnScreen();
     }
@@ -138,13 +138,13 @@ void BM_StrikingJudgmentsOkToScreen(benchmark::State& state)
         };
         QTimer::singleShot(0, clickOk);
         command->trigger();
-        if (!tanvo::bench::WaitUntilOnScreen()) {
+        const std::optional<double> seconds = tanvo::bench::SecondsToScreen(clicked);
+        if (!seconds) {
             state.SkipWithError("the statistics did not reach the screen");
             return;
         }
-        const double seconds = SecondsSince(clicked);
-        state.SetIterationTime(seconds);
-        runs.push_back(seconds);
+        state.SetIterationTime(*seconds);
+        runs.push_back(*seconds);
         if (!message.empty()) {
             state.SkipWithError(message.c_str());
             return;
