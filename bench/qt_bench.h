@@ -112,6 +112,7 @@ public:
             why = "no pipe for Xvfb's display number";
             return {};
         }
+        const std::string fd = std::to_string(ready[1]);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -121,7 +122,6 @@ public:
                 ::dup2(quiet, 1);
                 ::dup2(quiet, 2);
             }
-            const std::string fd = std::to_string(ready[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp",
                      static_cast<char*>(nullptr));
             ::_exit(127);
