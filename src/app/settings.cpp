@@ -53,7 +53,7 @@ void CheckRange(Program& p, const forms::TextBox& field, double lo, double hi, c
 void ReadSettingsFile(Program& p)
 {
     const std::string path = p.paths.SettingsFile();
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadWholeFile(path, kMaxRingingFileBytes, "a settings file");
     std::string text(bytes.begin(), bytes.end());
     if (text.empty()) core::Raise(core::errInputPastEnd, "Settings file " + path + " is empty");
     text.pop_back();  // the line break's last character
