@@ -578,6 +578,7 @@ void mnuSave_Click(Program& p)
         p.MsgBox(std::to_string(rows) + " rows of data saved to disk", forms::MsgButtons::OK, "Data save");
         p.Form1.SetCaption(CaptionFor(p.DataFileName));
         if (p.HaveTouchInfo) SaveTouchInfo(p);
+        else RemoveTouchInfoBeside(p);
         DrawBlueLines(p);
         if (p.LowndesData) {
             p.LowndesData = false;

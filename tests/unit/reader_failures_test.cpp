@@ -121,7 +121,8 @@ TEST_F(HeldTouch, AFailedOpenKeepsTheTouchHeldWithItsName)
     EXPECT_EQ(t.platform.fileRequests.back().fileName, heldPath);
 }
 
-// Refused at once (the Part's own refusals), the file's name is not kept either.
+// Refused before anything is read (no such file, no blow lines), the file's
+// name is not kept either.
 TEST_F(HeldTouch, ARefusedFileLeavesTheNameOfTheTouchHeld)
 {
     Open(kTnv, t.folder.File("missing.tnv"));

@@ -317,6 +317,18 @@ TEST(TouchCollection, TouchesThatCannotBeSaved)
     EXPECT_EQ(quiet.t.platform.fileRequests.size(), 1u);
 }
 
+TEST(TouchCollection, TheStageSavedIsTheMethodsWhateverTheStageBoxHolds)
+{
+    Tower tower;
+    tower.Ring(kMinorTouch);
+    tower.Discover();
+    // Set method..., then Quit: the stage box is left empty.
+    mnuSetMethod_Click(tower.p());
+    cmdQuitMethodChoose_Click(tower.p());
+    tower.SaveScript("t");
+    EXPECT_EQ(test::FileText(tower.collection), "\r\nTitle: t\r\nPlain Bob,6 -BS-BSRR\r\nEnd\r\n");
+}
+
 // The rounds written after a touch has come round (on a call here) run out
 // sixty rows on; a longer rest in rounds ends the touch there rather than
 // refusing it.

@@ -254,6 +254,25 @@ TEST_F(Discovery, WorkOutTouchFollowsFromTheRowChosen)
     EXPECT_EQ(p().Form1.lblSorted.Caption(), "Plain Bob");
 }
 
+TEST_F(Discovery, WorkOutTouchAfterSetMethodAndQuitLooksUpTheChangeOfMethodAtTheStageInForce)
+{
+    Open(test::CalledTouch(8).Rounds(4).Ring("Plain Bob Major", "ppb", kMajorCalls).Ring("Cambridge Surprise Major", "ppbpp", kSurpriseMajorCalls));
+    SetMethodDialogForm& d = p().SetMethodDialog;
+    p().MethodName = "Plain Bob";
+    d.cmbNoOfChBells.SetText("8");
+    d.txtStartRow.SetText("5");
+    cmdDoneMethodChoose_Click(p());
+    // Set method..., then Quit: the stage box is left empty.
+    mnuSetMethod_Click(p());
+    cmdQuitMethodChoose_Click(p());
+    ASSERT_EQ(d.cmbNoOfChBells.Text(), "");
+    t.platform.messages.clear();
+    t.platform.msgAnswers = {forms::MsgResult::No};
+    ImplementCall(p(), "", "Work out touch", 20);
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Save touch?"});
+    EXPECT_EQ(p().MethodName, "Plain Bob & Cambridge Surprise");
+}
+
 TEST_F(Discovery, AFailureInsideIsTheCallersToReport)
 {
     const test::CalledTouch touch = test::CalledTouch(8).Rounds(4).Ring("Plain Bob Major", "pbp", kMajorCalls);
