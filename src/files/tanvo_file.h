@@ -35,6 +35,9 @@ void LoadRingingData(Program& p, int rowCount, OpenReader reader = OpenReader::T
 
 // "yy_mm_dd" of today.
 std::string DatePart(Program& p);
+// The automatic save under name (a method's name too, as a library or a
+// touch file gives it) in the program folder: the name made safe for a file
+// name, each method of a spliced touch once.
 std::string AutoSaveName(Program& p, const std::string& name);
 std::string DingArrayName(Program& p);
 // Raises FileSeq past every number whose automatic save under name is on
