@@ -105,7 +105,7 @@ void SaveTouch(Program& p)
     // them, and the file replaced only once all is written.
     std::vector<uint8_t> bytes;
     std::error_code ec;
-    if (std::filesystem::exists(p.TouchFileName, ec)) bytes = ReadWholeFile(p.TouchFileName);
+    if (std::filesystem::exists(p.TouchFileName, ec)) bytes = ReadWholeFile(p.TouchFileName, kMaxRingingFileBytes, "a touch collection");
     bytes.insert(bytes.end(), entry.begin(), entry.end());
     WriteFileReplacing(p.TouchFileName, bytes);
     p.MsgBox("Touch \"" + title + "\" saved in " + p.TouchFileName);

@@ -165,7 +165,7 @@ void TakeOver(Program& p, const TouchInfo& t)
 bool LoadTouchInfo(Program& p)
 {
     try {
-        const std::vector<uint8_t> bytes = ReadWholeFile(p.DataFileName);
+        const std::vector<uint8_t> bytes = ReadWholeFile(p.DataFileName, kMaxRingingFileBytes, "a touch-information file");
         const std::optional<TouchInfo> info = ReadTouchInfo(p, std::string(bytes.begin(), bytes.end()));
         if (!info) {
             p.MsgBox("PN list error");

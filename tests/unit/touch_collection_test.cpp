@@ -4,6 +4,8 @@
 // cannot be saved, and an append that fails.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "called_touch_fixture.h"
@@ -381,6 +383,19 @@ TEST(TouchCollection, AFailedAppendLeavesTheCollectionAsItWas)
     // Nor is anything of the new one left beside it.
     for (const auto& entry : std::filesystem::directory_iterator(tower.t.folder.Path()))
         EXPECT_NE(entry.path().filename().string().rfind(".touches.tvc", 0), 0u) << entry.path();
+}
+
+TEST(TouchCollection, ATooLargeCollectionIsRefusedInItsOwnWords)
+{
+    Tower tower;
+    tower.Ring(kMinorTouch);
+    tower.Discover();
+    test::WriteText(tower.collection, "");
+    ASSERT_EQ(::truncate(tower.collection.c_str(), 3'000'000'000LL), 0);
+    tower.SaveScript("lost");
+    EXPECT_EQ(tower.t.platform.MessageTexts(),
+              std::vector<std::string>{"Touch save error: " + tower.collection +
+                                       " is too large (3000000000 bytes) for a touch collection, which takes at most 390125 bytes"});
 }
 
 }  // namespace
