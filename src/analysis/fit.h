@@ -9,6 +9,10 @@ struct Program;
 // The fitting chosen in the settings: alpha-beta when "Alpha-Beta" is
 // selected, else Hawkear.
 void RunChosenFit(Program& p);
+// Whether the chosen filter fits ringing on this many bells: Hawkear
+// fits even numbers only, both 4 to 12. A filter that cannot says why at
+// every run.
+bool ChosenFitCanRun(const Program& p);
 // The chosen filter's name in the statistics texts: "Alpha-beta" or "Hawkear".
 std::string AlgorithmWord(const Program& p);
 // Fits the rows again with the chosen filter and redraws the diagram.

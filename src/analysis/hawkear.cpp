@@ -126,7 +126,8 @@ void SFAnalyse(Program& p, int32_t start, float interval, float gap)
         double e[2 * kMaxPlaces + 1];
         int32_t fitted[2 * kMaxPlaces + 1];
 
-        for (long hand = 3;; hand += 2) {
+        // A pull past the table's last row is past the ringing: the fit is whole.
+        for (long hand = 3; hand + 1 <= kMaxRingingRow; hand += 2) {
             const long back = hand + 1;
             if (p.RingingData(hand, n).Empty() || p.RingingData(back, n).Empty()) return;
             for (int m = 1; m <= n; ++m) {

@@ -2,6 +2,7 @@
 // method, its set-up and the change made at every row, so that reopening
 // the data restores the method rows without detecting the method again.
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/text.h"
 #include "data/ringing_data.h"
 #include "files/tanvo_file.h"
+#include "methods/methods.h"
 #include "methods/row_change.h"
 #include "methods/row_generation.h"
 #include "program/program.h"
@@ -155,6 +157,7 @@ void TakeOver(Program& p, const TouchInfo& t)
     SetCoverForStage(p, p.Stage);
     PrepGenerateRows(p, p.MethodName, p.Stage % 2 == 1);
     f.VScroll.SetLargeChange(p.LeadLength);
+    ShowMethodName(p);
 }
 
 }  // namespace
@@ -162,7 +165,7 @@ void TakeOver(Program& p, const TouchInfo& t)
 bool LoadTouchInfo(Program& p)
 {
     try {
-        const std::vector<uint8_t> bytes = ReadWholeFile(p.DataFileName);
+        const std::vector<uint8_t> bytes = ReadWholeFile(p.DataFileName, kMaxRingingFileBytes, "a touch-information file");
         const std::optional<TouchInfo> info = ReadTouchInfo(p, std::string(bytes.begin(), bytes.end()));
         if (!info) {
             p.MsgBox("PN list error");
@@ -176,6 +179,13 @@ bool LoadTouchInfo(Program& p)
     }
 }
 
+void RemoveTouchInfoBeside(Program& p)
+{
+    const std::string path = core::ReplaceLast(p.DataFileName, 2, "vt");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+}
+
 void SaveTouchInfo(Program& p)
 {
     p.DataFileName = core::ReplaceLast(p.DataFileName, 2, "vt");
@@ -185,15 +195,18 @@ void SaveTouchInfo(Program& p)
         p.MsgBox("No PN list to save");
         return;
     }
-    const SetMethodDialogForm& d = p.SetMethodDialog;
-    const std::string line = p.MethodName + "\t" + d.cmbNoOfChBells.Text() + " " + d.txtStartRow.Text() + " " + p.PlaceNotation + " " +
-                             p.LeadHead + " " + p.StartChange + " " + list + " " + (p.DiagramMode ? "D" : "d") + " " +
-                             (p.ShowLeadEndPlaces ? "P" : "p") + "\r\n";
+    // The stage of the method in force: Set method... leaves the dialog's box
+    // empty when it is quit.
+    const std::string line = p.MethodName + "\t" + std::to_string(p.Stage) + " " + p.SetMethodDialog.txtStartRow.Text() + " " +
+                             p.PlaceNotation + " " + p.LeadHead + " " + p.StartChange + " " + list + " " + (p.DiagramMode ? "D" : "d") +
+                             " " + (p.ShowLeadEndPlaces ? "P" : "p") + "\r\n";
     try {
         WriteFileReplacing(p.DataFileName, std::vector<uint8_t>(line.begin(), line.end()));
     } catch (const std::exception& e) {
         // The data file is saved by now; say that the touch beside it is not.
-        p.MsgBox("Touch information not saved: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        const std::string text = "Touch information not saved: " + core::DescriptionOf(e);
+        if (p.RecContinuous || p.RecTouch) p.HeldNotices += (p.HeldNotices.empty() ? "" : "\n") + text;
+        else p.MsgBox(text, forms::MsgButtons::OK, "");
     }
 }
 
