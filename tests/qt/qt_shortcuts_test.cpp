@@ -173,6 +173,10 @@ void QtShortcutsTest::everyShortcutRunsAfterADialogIsLeft()
         QTimer::singleShot(20, main, leaveDialogs);
         QPointer<QWidget> dialog = OtherActiveWindow(main);
         if (!dialog || dialog->property("left").toBool()) return;
+        // A user acts once the dialog has the keys; on a busy machine that
+        // can come later than its show.
+        const QWidget* focus = QApplication::focusWidget();
+        if (!dialog->isActiveWindow() || (focus && focus->window() != dialog)) return;
         dialog->setProperty("left", true);
         ++left;
         if (byTitleBar) dialog->close();

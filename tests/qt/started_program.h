@@ -140,12 +140,15 @@ private:
 };
 
 // Runs step on the next modal dialog of kind D (a box with a modal loop of
-// its own) once it is up; context keeps the watch alive.
+// its own) once it is up and has the keys, as a user acts; context keeps the
+// watch alive.
 template <class D>
 void OnNextModal(QObject* context, std::function<void(D*)> step)
 {
     QTimer::singleShot(20, context, [context, step = std::move(step)]() mutable {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) step(dialog);
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        const QWidget* focus = QApplication::focusWidget();
+        if (dialog && dialog->isActiveWindow() && (!focus || focus->window() == dialog)) step(dialog);
         else OnNextModal<D>(context, std::move(step));
     });
 }
