@@ -18,6 +18,14 @@ void RunChosenFit(Program& p)
         PrepSFAnalyse(p);
 }
 
+void RefitChangedMethodRows(Program& p)
+{
+    if (p.SettingsDialog.UsesAlphaBeta())
+        AnalyseChangedMethodRows(p);
+    else
+        PrepSFAnalyseChangedMethodRows(p);
+}
+
 std::string AlgorithmWord(const Program& p) { return p.SettingsDialog.UsesAlphaBeta() ? "Alpha-beta" : "Hawkear"; }
 
 void FitAndDraw(Program& p)

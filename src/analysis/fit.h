@@ -9,6 +9,9 @@ struct Program;
 // The fitting chosen in the settings: alpha-beta when "Alpha-Beta" is
 // selected, else Hawkear.
 void RunChosenFit(Program& p);
+// The chosen fitting after a call or a change of method changed the method
+// rows: the rows before the first one changed keep their fit.
+void RefitChangedMethodRows(Program& p);
 // The chosen filter's name in the statistics texts: "Alpha-beta" or "Hawkear".
 std::string AlgorithmWord(const Program& p);
 // Fits the rows again with the chosen filter and redraws the diagram.

@@ -1,7 +1,10 @@
 #include "analysis/fit_steps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstring>
+#include <utility>
 
 #include "program/program.h"
 
@@ -60,6 +63,89 @@ void JudgeAgainstMethod(Program& p, long row, int bells)
                 break;
             }
         }
+    }
+}
+
+namespace {
+
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+bool SameRow(const core::Table2<char>& a, const core::Table2<char>& b, long row)
+{
+    return std::memcmp(a.Row(row), b.Row(row), kMaxPlaces) == 0;
+}
+
+}  // namespace
+
+void BeginTrail(Program& p, bool alphaBeta)
+{
+    FitTrail& trail = p.LastFit;
+    trail.complete = false;
+    trail.alphaBeta = alphaBeta;
+    trail.reached = 0;
+    trail.before.resize(kMaxFittedRow + 1);
+}
+
+void NoteFitInputs(Program& p)
+{
+    FitTrail& trail = p.LastFit;
+    trail.alpha = p.Alpha;
+    trail.beta = p.Beta;
+    trail.gapRatio = p.GapRatio;
+    trail.avGap = p.AvGap;
+    trail.bells = p.NoOfBells;
+    trail.rows = p.NoOfRows;
+    trail.blows = p.BlowCount;
+    trail.methodKnown = p.MethodKnown;
+    trail.diagramMode = p.DiagramMode;
+    trail.ringing = p.RingingData;
+}
+
+void NoteFilterStep(Program& p, long row, const FilterStep& step)
+{
+    p.LastFit.before[static_cast<size_t>(row)] = step;
+    p.LastFit.reached = row;
+}
+
+void EndTrail(Program& p)
+{
+    p.LastFit.methodRows = p.MethodRows;
+    p.LastFit.complete = true;
+}
+
+std::optional<RowSpan> ChangedMethodRows(const Program& p, bool alphaBeta)
+{
+    const FitTrail& trail = p.LastFit;
+    // The times as the fit leaves them relative to the first blow: the same
+    // times give the same row count and, but for the method rows, the same
+    // fit row by row.
+    if (!trail.complete || trail.alphaBeta != alphaBeta || !Same(trail.alpha, p.Alpha) || !Same(trail.beta, p.Beta) ||
+        trail.bells != p.NoOfBells || trail.rows != p.NoOfRows || trail.blows != p.BlowCount ||
+        trail.methodKnown != p.MethodKnown || trail.diagramMode != p.DiagramMode || !(trail.ringing == p.RingingData))
+        return std::nullopt;
+    const core::Table2<char>& now = p.MethodRows;
+    const long rows = std::max(now.UsedRows(), trail.methodRows.UsedRows());
+    RowSpan changed;
+    long r = now.RowLower();
+    while (r <= rows && SameRow(now, trail.methodRows, r)) ++r;
+    if (r > rows) return changed;
+    changed.first = r;
+    for (r = rows; SameRow(now, trail.methodRows, r); --r) {
+    }
+    changed.last = r;
+    return changed;
+}
+
+bool SameGaps(const Program& p) { return Same(p.LastFit.gapRatio, p.GapRatio) && Same(p.LastFit.avGap, p.AvGap); }
+
+void ClearFittedRow(Program& p, long row)
+{
+    FittedPosition* fitted = p.FittedPositions.Row(row);
+    BlowRecord* corrected = p.CorrectedData.Row(row);
+    const BlowRecord* struck = std::as_const(p.RingingData).Row(row);
+    for (int q = 0; q < kMaxPlaces; ++q) {
+        fitted[q] = {};
+        corrected[q] = {struck[q].bell, 0};
     }
 }
 
