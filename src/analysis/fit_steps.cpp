@@ -53,12 +53,16 @@ void MakeTimesRelative(Program& p)
 void JudgeAgainstMethod(Program& p, long row, int bells)
 {
     const double scale = p.AvGap;
+    // The method's bells compared as SameBell compares them, each made
+    // upper case once rather than once for every place of the row.
+    int due[kMaxPlaces];
+    for (int q = 1; q <= bells; ++q) due[q - 1] = std::toupper(static_cast<unsigned char>(p.MethodRows(row, q)));
     for (int place = 1; place <= bells; ++place) {
         p.CorrectedData(row, place) = {p.MethodRows(row, place),
                                        core::CLng(p.CorrectedData(row, 1).time + (place - 1) * scale)};
-        const char struck = p.RingingData(row, place).bell;
+        const int struck = std::toupper(static_cast<unsigned char>(p.RingingData(row, place).bell));
         for (int q = 1; q <= bells; ++q) {
-            if (SameBell(p.MethodRows(row, q), struck)) {
+            if (due[q - 1] == struck) {
                 p.FittedPositions(row, place).ideal = kLeftMargin + core::CLng((q - 1) * scale);
                 break;
             }
