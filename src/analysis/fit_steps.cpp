@@ -74,9 +74,19 @@ namespace {
 
 bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
-bool SameRow(const core::Table2<char>& a, const core::Table2<char>& b, long row)
+// A table's rows lie one after another: its cells from the first row to
+// `last` as one run.
+template <typename T>
+size_t CellsTo(const core::Table2<T>& t, long last)
 {
-    return std::memcmp(a.Row(row), b.Row(row), kMaxPlaces) == 0;
+    return static_cast<size_t>(last - t.RowLower() + 1) * static_cast<size_t>(t.ColUpper() - t.ColLower() + 1);
+}
+
+bool SameRinging(const core::Table2<BlowRecord>& a, const core::Table2<BlowRecord>& b)
+{
+    // Equal bytes are equal blows; unequal ones may differ only in padding.
+    const size_t cells = CellsTo(a, std::max(a.UsedRows(), b.UsedRows()));
+    return std::memcmp(a.Row(a.RowLower()), b.Row(b.RowLower()), cells * sizeof(BlowRecord)) == 0 || a == b;
 }
 
 }  // namespace
@@ -125,18 +135,25 @@ std::optional<RowSpan> ChangedMethodRows(const Program& p, bool alphaBeta)
     // fit row by row.
     if (!trail.complete || trail.alphaBeta != alphaBeta || !Same(trail.alpha, p.Alpha) || !Same(trail.beta, p.Beta) ||
         trail.bells != p.NoOfBells || trail.rows != p.NoOfRows || trail.blows != p.BlowCount ||
-        trail.methodKnown != p.MethodKnown || trail.diagramMode != p.DiagramMode || !(trail.ringing == p.RingingData))
+        trail.methodKnown != p.MethodKnown || trail.diagramMode != p.DiagramMode || !SameRinging(trail.ringing, p.RingingData))
         return std::nullopt;
     const core::Table2<char>& now = p.MethodRows;
-    const long rows = std::max(now.UsedRows(), trail.methodRows.UsedRows());
+    const size_t cells = CellsTo(now, std::max(now.UsedRows(), trail.methodRows.UsedRows()));
+    const char* a = now.Row(now.RowLower());
+    const char* b = trail.methodRows.Row(now.RowLower());
     RowSpan changed;
-    long r = now.RowLower();
-    while (r <= rows && SameRow(now, trail.methodRows, r)) ++r;
-    if (r > rows) return changed;
-    changed.first = r;
-    for (r = rows; SameRow(now, trail.methodRows, r); --r) {
-    }
-    changed.last = r;
+    const size_t first = static_cast<size_t>(std::mismatch(a, a + cells, b).first - a);
+    if (first == cells) return changed;
+    // Back from the end a block at a time: the rows after the last change
+    // run to the end of what either table holds.
+    constexpr size_t kBlock = 64;
+    size_t end = cells;
+    while (end - first > kBlock && std::memcmp(a + end - kBlock, b + end - kBlock, kBlock) == 0) end -= kBlock;
+    size_t last = end - 1;
+    while (a[last] == b[last]) --last;
+    const long cols = now.ColUpper() - now.ColLower() + 1;
+    changed.first = now.RowLower() + static_cast<long>(first) / cols;
+    changed.last = now.RowLower() + static_cast<long>(last) / cols;
     return changed;
 }
 
