@@ -23,9 +23,9 @@ constexpr int32_t kRepeatPause = 1500;
 // playback across the wrap still waits.
 bool ClockPast(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) > 0; }
 
-// How long before a blow the wait stops sleeping: a sleep can wake a little
-// late, so the last stretch polls the clock.
-constexpr int32_t kPolledMs = 3;
+// How long before a blow the wait stops sleeping: a sleep can wake a few
+// milliseconds late on a busy machine, so the last stretch polls the clock.
+constexpr int32_t kPolledMs = 5;
 
 // Until the clock passes `due`, without yielding: redraws and other events
 // would upset the timing. It sleeps to shortly before, and polls from there.

@@ -160,15 +160,14 @@ TEST_F(Playback, EachWaitSleepsAndPollsOnlyItsLastFewMilliseconds)
     const uint32_t start = t.platform.now;
     RingRows(p(), 1);
     EXPECT_EQ(sound->times, Schedule(start, {{200, 210, 190, 200}, {200, 230, 170, 1000}}));
-    // One sleep a wait, each to a few milliseconds before its blow is due.
+    // One sleep a wait, each to a few milliseconds before the blow after it.
     ASSERT_EQ(t.platform.sleptUntil.size(), 8u);
     for (size_t k = 0; k + 1 < sound->times.size(); ++k) {
-        const uint32_t due = sound->times[k + 1] - 1;
-        EXPECT_LT(t.platform.sleptUntil[k], due) << k;
-        EXPECT_GE(t.platform.sleptUntil[k] + 5, due) << k;
+        EXPECT_LT(t.platform.sleptUntil[k], sound->times[k + 1]) << k;
+        EXPECT_GE(t.platform.sleptUntil[k] + 8, sound->times[k + 1]) << k;
     }
     // Eight waits of 170 ms to 1 s, a handful of clock readings each.
-    EXPECT_LE(t.platform.clockReadings, 8 * 8);
+    EXPECT_LE(t.platform.clockReadings, 8 * 10);
 }
 
 TEST_F(Playback, StruckSymbolsPrintBlackAtTheirActualPlaceRowByRow)
