@@ -1,18 +1,26 @@
 // One full window of the blue-line diagram over a long peal on twelve:
 // every line on, shading on, lead ends and calls marked. Drawn with the
-// fake platform's fixed metrics and with Qt's real font metrics, then
-// painted by the Qt view's painting code into an image of the picture's size.
+// fake platform's fixed metrics and with Qt's real font metrics, painted by
+// the Qt view's painting code into an image of the picture's size, and, as
+// a user gets it, on an X server (Xvfb, Qt's xcb platform): Page Down and
+// Page Up pressed on the main window, timed from the key to the new diagram
+// on the screen, beside a bare Qt window of the same size showing a new
+// picture of the same size, timed to the screen in the same way.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "data/ringing_data.h"
 #include "display/blue_lines.h"
 #include "fake/test_program.h"
+#include "measures.h"
 #include "platform/qt/qt_paint.h"
 #include "platform/qt/qt_support.h"
 #include "program/program.h"
@@ -78,15 +86,90 @@ void BM_DrawBlueLinesQtMetrics(benchmark::State& state)
 }
 BENCHMARK(BM_DrawBlueLinesQtMetrics)->Arg(1)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
-// With the main window shown, every operation also tells the picture's view.
-void BM_DrawBlueLinesShownWindow(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+using tanvo::bench::SecondsSince;
+
+// A bare window's picture: one of two images, painted whole.
+class BarePicture : public QWidget {
+public:
+    using QWidget::QWidget;
+    QImage images[2];
+    int showing = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, images[showing]); }
+};
+
+// The floor: a bare window of the main window's size, with a picture where
+// the program has its diagram, shown each time with the other of two images.
+std::vector<double> BarePictureSeconds(const QWidget& mainWindow, QWidget& pictureWidget, int runs)
+{
+    QWidget window;
+    window.resize(mainWindow.size());
+    BarePicture picture(&window);
+    picture.setGeometry(QRect(pictureWidget.mapTo(&mainWindow, QPoint(0, 0)), pictureWidget.size()));
+    picture.images[0] = pictureWidget.grab().toImage();
+    picture.images[1] = picture.images[0].mirrored();
+    window.show();
+    std::vector<double> seconds;
+    if (!tanvo::bench::WaitUntilOnScreen()) return seconds;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        picture.showing = 1 - picture.showing;
+        picture.update();
+        const std::optional<double> onScreen = tanvo::bench::SecondsToScreen(start);
+        if (!onScreen) return {};
+        seconds.push_back(*onScreen);
+    }
+    return seconds;
+}
+
+// Page Down and Page Up in turn, each a lead's rows on: the diagram drawn
+// afresh and on the screen.
+void BM_PageKeyToScreen(benchmark::State& state)
 {
     QtProgram q;
-    q.platform.Attach(q.program.Form1);
-    q.program.Form1.Show();
-    Draw(state, q.program);
+    Program& p = q.program;
+    q.ShowMainWindow();
+    RingPeal(p);
+    p.Form1.VScroll.SetValue(3200);
+    tanvo::bench::WaitUntilOnScreen();
+    QWidget* main = q.platform.WindowOf(p.Form1);
+    QWidget* picture = q.platform.WidgetOf(p.Form1.Picture1);
+    if (!main || !picture) {
+        state.SkipWithError("no window for the diagram");
+        return;
+    }
+    std::vector<double> runs;
+    bool down = true;
+    for (auto _ : state) {
+        const int from = p.Form1.VScroll.Value();
+        const auto key = down ? Qt::Key_PageDown : Qt::Key_PageUp;
+        down = !down;
+        // Where a key goes: the widget with the focus.
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : main;
+        const auto start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
+        QApplication::sendEvent(to, &release);
+        const std::optional<double> seconds = tanvo::bench::SecondsToScreen(start);
+        if (!seconds) {
+            state.SkipWithError("the diagram did not reach the screen");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+        runs.push_back(*seconds);
+        if (p.Form1.VScroll.Value() == from) {
+            state.SkipWithError("the key did not scroll the diagram");
+            return;
+        }
+    }
+    state.counters["ops"] = static_cast<double>(p.Form1.Picture1.Ops().size());
+    tanvo::bench::CountSpread(state, "", runs);
+    tanvo::bench::CountSpread(state, "bare_qt_", BarePictureSeconds(*main, *picture, static_cast<int>(runs.size())));
 }
-BENCHMARK(BM_DrawBlueLinesShownWindow)->Arg(3200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageKeyToScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 // The picture's own widget painting itself into an image: after the first
 // paint, from the drawing it keeps (BM_PaintDiagramQt paints every operation).
@@ -139,4 +222,4 @@ BENCHMARK(BM_PaintDiagramQt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tanvo::bench::RunWithQt(argc, argv); }
+int main(int argc, char** argv) { return tanvo::bench::RunOnXServer(argc, argv); }

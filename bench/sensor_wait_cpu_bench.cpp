@@ -1,9 +1,10 @@
 // What recording from the bells costs the machine: the program in its real
-// window (Qt, offscreen, the main window shown), recording a touch from a
-// simulated Multi Bell Interface on a pseudo-terminal. CPU time of the whole
-// process, and of its window's thread alone, as a share of the wall time:
-// over 10 s of waiting for the first blow, and over 10 s of blows at a
-// band's pace. Escape, pressed on the main window, ends the recording.
+// window (on an X server of its own, Qt's xcb platform, the main window
+// shown), recording a touch from a simulated Multi Bell Interface on a
+// pseudo-terminal. CPU time of the whole process, and of its window's thread
+// alone, as a share of the wall time: over 10 s of waiting for the first
+// blow, and over 10 s of blows at a band's pace. Escape, pressed on the main
+// window, ends the recording.
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -77,4 +78,4 @@ BENCHMARK(BM_BlowsAtABandsPace)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return tanvo::bench::RunWithQt(argc, argv); }
+int main(int argc, char** argv) { return tanvo::bench::RunOnXServer(argc, argv); }

@@ -63,6 +63,10 @@ public:
     {
         return stamps_ ? port_->LastInputArrival() : std::nullopt;
     }
+    std::vector<uint32_t> LastInputArrivals() const override
+    {
+        return stamps_ ? port_->LastInputArrivals() : std::vector<uint32_t>{};
+    }
 
     std::vector<uint64_t> arrivalsUs;
 

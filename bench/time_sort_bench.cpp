@@ -1,12 +1,12 @@
-// Time sort on the rows a user has in front of him, each against plain
-// neighbour swaps on the same rows in the same run:
+// Time sort on the rows a user has in front of him:
 //  - the bundled example, rows as recorded (each row in striking order);
 //  - a 6,500-row touch on twelve with a band's errors, as recorded;
 //  - a ragged band: rows in place order, blows up to 60 ms before the blow
 //    in front of them;
 //  - shuffled blows across the whole table.
-// Each benchmark reports its reference's time and the ratio (reference time
-// over Time sort's) as counters, and fails when the two results differ.
+// Each benchmark reports beside Time sort's time its floor, std::stable_sort
+// of the same records by time, and fails when Time sort's rows differ from
+// plain neighbour swaps on the same rows, the reference it is checked by.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "data/sorting.h"
 #include "fake/test_program.h"
 #include "files/tanvo_file.h"
+#include "measures.h"
 
 namespace {
 
@@ -126,34 +127,38 @@ void NeighbourSwapTimeSort(Program& p)
     }
 }
 
-template <typename Sort>
-double SecondsOf(Program& p, const Rows& rows, Sort sort)
+// The floor: the same records, in a list of their own, put in order of time
+// by the standard library's stable sort.
+std::vector<double> StableSortSeconds(const Rows& rows, int runs)
 {
-    Load(p, rows);
-    const auto start = std::chrono::steady_clock::now();
-    sort(p);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i) {
+        std::vector<BlowRecord> blows = rows.blows;
+        const auto start = std::chrono::steady_clock::now();
+        std::stable_sort(blows.begin(), blows.end(), [](const BlowRecord& a, const BlowRecord& b) { return a.time < b.time; });
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(blows.data());
+    }
+    return seconds;
 }
 
-// referenceRuns: how often the reference runs for its (fastest) time; on
-// shuffled blows it takes seconds, so once.
-void TimeSortAgainstReference(benchmark::State& state, Rows (*make)(), int referenceRuns)
+void TimeSortBeside(benchmark::State& state, Rows (*make)())
 {
     const Rows rows = make();
     tanvo::test::TestProgram t, u;
     Program& p = t.p();
     Program& ref = u.p();
-    double reference = 1e9;
-    for (int i = 0; i < referenceRuns; ++i) reference = std::min(reference, SecondsOf(ref, rows, NeighbourSwapTimeSort));
+    Load(ref, rows);
+    NeighbourSwapTimeSort(ref);
 
-    double fastest = 1e9;
+    std::vector<double> runs;
     for (auto _ : state) {
         state.PauseTiming();
         Load(p, rows);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         tanvo::TimeSortBlows(p);
-        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(p.RingingData(1, 1));
     }
     for (int r = 1; r <= rows.rows; ++r)
@@ -163,16 +168,15 @@ void TimeSortAgainstReference(benchmark::State& state, Rows (*make)(), int refer
                 return;
             }
     state.counters["rows"] = rows.rows;
-    state.counters["reference_ms"] = reference * 1e3;
-    state.counters["fastest_ms"] = fastest * 1e3;
-    // Above 1: Time sort is that many times faster than the reference.
-    state.counters["reference_over_sort"] = reference / fastest;
+    tanvo::bench::CountSpread(state, "", runs, benchmark::kMicrosecond);
+    tanvo::bench::CountSpread(state, "stable_sort_", StableSortSeconds(rows, static_cast<int>(std::min<size_t>(runs.size(), 1000))),
+                              benchmark::kMicrosecond);
 }
 
-void BM_TimeSortBundledExample(benchmark::State& s) { TimeSortAgainstReference(s, BundledExample, 20); }
-void BM_TimeSortRecordedTouch(benchmark::State& s) { TimeSortAgainstReference(s, RecordedTouch, 20); }
-void BM_TimeSortRaggedBand(benchmark::State& s) { TimeSortAgainstReference(s, RaggedBand, 20); }
-void BM_TimeSortShuffledBlows(benchmark::State& s) { TimeSortAgainstReference(s, ShuffledBlows, 1); }
+void BM_TimeSortBundledExample(benchmark::State& s) { TimeSortBeside(s, BundledExample); }
+void BM_TimeSortRecordedTouch(benchmark::State& s) { TimeSortBeside(s, RecordedTouch); }
+void BM_TimeSortRaggedBand(benchmark::State& s) { TimeSortBeside(s, RaggedBand); }
+void BM_TimeSortShuffledBlows(benchmark::State& s) { TimeSortBeside(s, ShuffledBlows); }
 BENCHMARK(BM_TimeSortBundledExample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimeSortRecordedTouch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TimeSortRaggedBand)->Unit(benchmark::kMicrosecond);

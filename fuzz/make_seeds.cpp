@@ -71,6 +71,67 @@ void Export(tanvo::fuzz::Session& s, const fs::path& corpus, const std::string& 
     Put(corpus / "abel" / (name + ".stk"), abel);
 }
 
+// A serial stream's first bytes (serial_stream.h): the play, the busy
+// window and where it comes.
+std::string SerialHeader(int play, int hold, int where)
+{
+    return {static_cast<char>(play), static_cast<char>(hold), static_cast<char>(where & 0xFF), static_cast<char>(where >> 8)};
+}
+
+// A clean touch of `blows` blows, each gapMs after the one before.
+std::string CleanTouch(int blows, int gapMs, bool nearTheWrap = false)
+{
+    std::string touch(1, static_cast<char>(nearTheWrap ? 0x10 : 0));
+    touch.append(static_cast<size_t>(blows), static_cast<char>((gapMs - 20) / 4));
+    return touch;
+}
+
+// Rounds on n bells as the bytes the interface sends, a blow every 200 ms
+// (the own box's bytes of a message together, its counter running with the
+// clock), with 0xFF written as the stream writes it.
+std::string RawRounds(int bells, int blows, bool ownBox)
+{
+    std::string stream;
+    const auto put = [&](uint8_t b) {
+        stream += static_cast<char>(b);
+        if (b == 0xFF) stream += static_cast<char>(0xFF);
+    };
+    for (int k = 0; k < blows; ++k) {
+        const auto bell = static_cast<uint8_t>("1234567890ET"[k % bells]);
+        if (!ownBox) {
+            put(bell);
+            continue;
+        }
+        const int32_t counter = 70000 + k * 200;
+        for (uint8_t b : {bell, static_cast<uint8_t>(counter >> 16), static_cast<uint8_t>(counter >> 8), static_cast<uint8_t>(counter)})
+            put(b);
+        stream += "\xFF\x04";  // 200 ms
+    }
+    return stream;
+}
+
+// Streams of both interfaces with the window held up: clean touches (held
+// mid-touch, held as the port goes, across the box's counter wrap, on a
+// port that does not stamp), rounds as bytes, and the other commands.
+void SerialSeeds(const fs::path& corpus)
+{
+    constexpr int kStamps = 0x80, kVanish = 0x10, kContinuous = 0x20, kTestBell = 0x40, kClean = 0x80;
+    for (const bool ownBox : {false, true}) {
+        const fs::path dir = corpus / (ownBox ? "serial_box" : "serial_mbi");
+        Put(dir / "clean_held_1s", SerialHeader(kStamps | 2, kClean | 20, 90) + CleanTouch(180, 220));
+        Put(dir / "clean_held_2s", SerialHeader(kStamps | 2, kClean | 40, 90) + CleanTouch(180, 220));
+        Put(dir / "clean_held_as_the_port_goes", SerialHeader(kStamps | kVanish | 1, kClean | 20, 97) + CleanTouch(100, 200));
+        Put(dir / "clean_wrap_held", SerialHeader(kStamps | 4, kClean | 30, 60) + CleanTouch(120, 220, true));
+        Put(dir / "clean_unstamped_held", SerialHeader(2, kClean | 20, 50) + CleanTouch(96, 180));
+        // Spacing 10 × 20 ms for the Multi Bell Interface; the own box's
+        // messages are spaced by their pauses.
+        const int spacing = ownBox ? 0 : 10;
+        Put(dir / "rounds_held_1s", SerialHeader(kStamps | spacing, 20, ownBox ? 90 * 4 : 90) + RawRounds(6, 120, ownBox));
+        Put(dir / "rounds_continuous_held", SerialHeader(kStamps | kContinuous | spacing, 30, 40) + RawRounds(4, 60, ownBox));
+        Put(dir / "rounds_test_bell_held", SerialHeader(kStamps | kTestBell | kVanish | spacing, 20, 10) + RawRounds(1, 20, ownBox));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -138,5 +199,6 @@ int main(int argc, char** argv)
         for (const char* file : tanvo::fuzz::kMinorLibraryFiles)
             Put(corpus / "method_library" / file, std::string(1, choice++) + FileText(folder + "/" + file));
     }
+    SerialSeeds(corpus);
     return 0;
 }

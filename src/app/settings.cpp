@@ -1,9 +1,11 @@
 #include "app/settings.h"
 
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "analysis/fit.h"
+#include "core/errors.h"
 #include "core/numbers.h"
 #include "core/text.h"
 #include "files/tanvo_file.h"
@@ -53,7 +55,7 @@ void CheckRange(Program& p, const forms::TextBox& field, double lo, double hi, c
 void ReadSettingsFile(Program& p)
 {
     const std::string path = p.paths.SettingsFile();
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadWholeFile(path, kMaxRingingFileBytes, "a settings file");
     std::string text(bytes.begin(), bytes.end());
     if (text.empty()) core::Raise(core::errInputPastEnd, "Settings file " + path + " is empty");
     text.pop_back();  // the line break's last character
@@ -106,10 +108,19 @@ void ReadSettingsFile(Program& p)
 void CopySettings(Program& p)
 {
     const auto& d = p.SettingsDialog;
-    p.Alpha = core::CSng(core::Val(d.txtAlpha.Text()));
-    p.Beta = core::CSng(core::Val(d.txtBeta.Text()));
-    p.FaultThreshold = core::CByte(core::Val(d.txtErrorThresh.Text()));
-    p.TimeOutMs = core::CInt(core::Val(d.txtTimeOut.Text()) * 1000);
+    // A number that its setting cannot hold names its field.
+    auto value = [](const forms::TextBox& field, const char* name, auto convert) {
+        try {
+            return convert(core::Val(field.Text()));
+        } catch (const core::RuntimeError& e) {
+            if (e.Number() != core::errOverflow) throw;
+            core::Raise(core::errOverflow, std::string(name) + " \"" + field.Text() + "\" is out of range");
+        }
+    };
+    p.Alpha = value(d.txtAlpha, "Alpha", [](double v) { return core::CSng(v); });
+    p.Beta = value(d.txtBeta, "Beta", [](double v) { return core::CSng(v); });
+    p.FaultThreshold = value(d.txtErrorThresh, "Error Threshold", [](double v) { return core::CByte(v); });
+    p.TimeOutMs = value(d.txtTimeOut, "Time-out", [](double v) { return core::CInt(v * 1000); });
 }
 
 void OKButton_Click(Program& p)

@@ -232,7 +232,6 @@ void InsertCallAtRow(Program& p, int32_t row)
     }
     CallDialogForm& d = p.CallDialog;
     p.CallAllowed = false;
-    p.Stage = core::CByte(core::Val(p.SetMethodDialog.cmbNoOfChBells.Text()));
 
     if (CallBelongsAt(p, row)) {
         d.cmdAllow.SetVisible(false);

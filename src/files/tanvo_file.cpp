@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <string_view>
 
 #include <endian.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,11 +48,11 @@ const char* const kTanvoFilter = "Tanvo files (*.tnv)|*.tnv";
     }
 }
 
-[[noreturn]] void RaiseTooLarge(const std::string& path, uintmax_t size, uintmax_t limit)
+[[noreturn]] void RaiseTooLarge(const std::string& path, uintmax_t size, uintmax_t limit, const char* kind)
 {
-    core::Raise(core::errPathFileAccess, path + " is too large (" + std::to_string(size) +
-                                             " bytes): the rows that the program can hold take at most " +
-                                             std::to_string(limit));
+    const std::string head = path + " is too large (" + std::to_string(size) + " bytes)";
+    if (!kind) core::Raise(core::errPathFileAccess, head + ": the rows that the program can hold take at most " + std::to_string(limit));
+    core::Raise(core::errPathFileAccess, head + " for " + kind + ", which takes at most " + std::to_string(limit) + " bytes");
 }
 
 void PutRecord(std::vector<uint8_t>& out, char bell, int32_t time)
@@ -119,53 +122,216 @@ std::vector<uint8_t> EncodeRecords(int32_t headerTime, const std::vector<BlowRec
     return out;
 }
 
+namespace {
+
+// A save's temporary file: "." + the file's name + "." + six letters or
+// digits (as mkstemp makes them, so that those of earlier versions count).
+constexpr size_t kTempLetters = 6;
+
+bool IsTempLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool IsTempOf(const std::string& entry, const std::string& name)
+{
+    const size_t head = name.size() + 2;
+    return entry.size() == head + kTempLetters && entry[0] == '.' && entry.compare(1, name.size(), name) == 0 &&
+           entry[head - 1] == '.' && std::all_of(entry.begin() + static_cast<long>(head), entry.end(), IsTempLetter);
+}
+
+// Removes the temporary files that interrupted saves of name left in folder.
+// A live save holds a lock on its file until the file has its name, so a
+// file that can be locked is no live save's (a killed program's lock goes
+// with it); one that cannot be locked is left.
+void RemoveStaleTemps(const std::filesystem::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsTempOf(it->path().filename().string(), name)) continue;
+        const std::string path = it->path().string();
+        // Open for writing: where locks are byte-range locks (NFS), an
+        // exclusive one needs it.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            S_ISREG(held.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+bool Unsupported(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP; }
+
+// The bytes of a save, written and on the disk in a locked temporary file
+// beside the target, which is removed unless it has taken a name.
+class TempFile {
+public:
+    explicit TempFile(const std::string& target) : target_(target)
+    {
+        namespace fs = std::filesystem;
+        const fs::path path(target);
+        const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+        const std::string name = path.filename().string();
+        RemoveStaleTemps(folder, name);
+        std::random_device random;
+        for (int tries = 0; fd_ < 0; ++tries) {
+            std::string letters(kTempLetters, 'a');
+            for (char& c : letters) c = kLetters[random() % (sizeof kLetters - 1)];
+            path_ = (folder / ("." + name + "." + letters)).string();
+            // Made as a new file is, by the umask; Replace gives it the old file's mode.
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0) {
+                if (errno == EEXIST && tries < 100) continue;
+                RaiseFileError(errno, target);
+            }
+            // A file system without locks writes unlocked. A file that another
+            // save removed before the lock was taken has no name: try again.
+            struct stat info {};
+            if (::flock(fd_, LOCK_EX) == 0 && ::fstat(fd_, &info) == 0 && info.st_nlink == 0) {
+                ::close(fd_);
+                fd_ = -1;
+            }
+        }
+    }
+    ~TempFile()
+    {
+        if (!named_) ::unlink(path_.c_str());
+        ::close(fd_);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    // The bytes, on the disk before the file takes a name.
+    void Write(const std::vector<uint8_t>& bytes)
+    {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                Fail(errno);
+            }
+            done += static_cast<size_t>(n);
+        }
+        if (::fsync(fd_) != 0) Fail(errno);
+    }
+
+    // Takes the target's name, in place of any file that has it, with that
+    // file's permissions.
+    void Replace()
+    {
+        struct stat old {};
+        if (::stat(target_.c_str(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0) Fail(errno);
+        if (std::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno);
+        named_ = true;
+    }
+
+    // Takes the target's name unless a file has it (false then). Where the
+    // file system has no rename that refuses to replace, a hard link takes
+    // the name; without hard links, an empty file created only if the name
+    // is free holds it for the rename.
+    bool Claim(NameClaim way)
+    {
+        if (way == NameClaim::Rename) {
+            if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) return named_ = true;
+            if (errno == EEXIST) return false;
+            if (!Unsupported(errno)) Fail(errno);
+            way = NameClaim::Link;
+        }
+        if (way == NameClaim::Link) {
+            if (::link(path_.c_str(), target_.c_str()) == 0) {
+                ::unlink(path_.c_str());
+                return named_ = true;
+            }
+            if (errno == EEXIST) return false;
+            if (!Unsupported(errno) && errno != EPERM) Fail(errno);
+        }
+        const int held = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (held < 0) {
+            if (errno == EEXIST) return false;
+            Fail(errno);
+        }
+        ::close(held);
+        if (std::rename(path_.c_str(), target_.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(target_.c_str());
+            Fail(err);
+        }
+        return named_ = true;
+    }
+
+private:
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    [[noreturn]] void Fail(int err) { RaiseFileError(err, target_); }
+
+    std::string target_, path_;
+    int fd_ = -1;
+    bool named_ = false;
+};
+
+// A name from a file (a method's title, or a touch's methods joined by
+// " & ") as the start of a file name: each method once, no path separator,
+// control character or "..", and short enough that with the date, the
+// number and a temporary file's letters it fits any Linux file system
+// (eCryptfs takes 143 bytes).
+std::string FileNamePart(const std::string& name)
+{
+    constexpr std::string_view kJoin = " & ";
+    constexpr size_t kMaxBytes = 100;
+    std::string part;
+    std::vector<std::string_view> methods;
+    for (size_t start = 0;;) {
+        const size_t end = name.find(kJoin, start);
+        const std::string_view method = std::string_view(name).substr(start, end == std::string::npos ? end : end - start);
+        if (std::none_of(methods.begin(), methods.end(), [&](std::string_view m) { return core::EqualsNoCase(m, method); })) {
+            if (!methods.empty()) part += kJoin;
+            part += method;
+            methods.push_back(method);
+        }
+        if (end == std::string::npos) break;
+        start = end + kJoin.size();
+    }
+    for (char& c : part)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '-';
+    for (size_t at; (at = part.find("..")) != std::string::npos;) part.erase(at, 1);
+    if (!part.empty() && part[0] == '.') part.erase(0, 1);  // a hidden file
+    if (part.size() > kMaxBytes) {
+        size_t cut = part.rfind(kJoin, kMaxBytes);
+        if (cut == std::string::npos || cut == 0) {
+            cut = kMaxBytes;
+            while (cut > 0 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 letter
+        }
+        part.resize(cut);
+    }
+    return part;
+}
+
+// Writes bytes as the automatic save under name with the first number from
+// FileSeq up that no file has (another program on the folder may be saving
+// too); DataFileName names the file tried.
+void SaveUnderFreeNumber(Program& p, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    TakeFreeNumber(p, name);
+    for (;;) {
+        p.DataFileName = AutoSaveName(p, name);
+        if (WriteFileWithoutReplacing(p.DataFileName, bytes)) return;
+        p.FileSeq = core::Add<int16_t>(p.FileSeq, 1);
+    }
+}
+
+}  // namespace
+
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) RaiseFileError(errno, path);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            RaiseFileError(err, path);
-        }
-        done += static_cast<size_t>(n);
-    }
-    // The replacement keeps the old file's permissions; a new file gets the
-    // usual ones. It must be on the disk before it replaces the old file.
-    struct stat old {};
-    mode_t mode;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fsync(fd) != 0 || ::fchmod(fd, mode) != 0) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        RaiseFileError(err, path);
-    }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        RaiseFileError(err, path);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        RaiseFileError(err, path);
-    }
+    TempFile temp(path);
+    temp.Write(bytes);
+    temp.Replace();
+}
+
+bool WriteFileWithoutReplacing(const std::string& path, const std::vector<uint8_t>& bytes, NameClaim way)
+{
+    TempFile temp(path);
+    temp.Write(bytes);
+    return temp.Claim(way);
 }
 
 std::string DatePart(Program& p)
@@ -178,7 +344,7 @@ std::string DatePart(Program& p)
 
 std::string AutoSaveName(Program& p, const std::string& name)
 {
-    return p.paths.In(name + "_" + DatePart(p) + "_" + std::to_string(p.FileSeq) + ".tnv");
+    return p.paths.In(FileNamePart(name) + "_" + DatePart(p) + "_" + std::to_string(p.FileSeq) + ".tnv");
 }
 
 std::string DingArrayName(Program& p) { return AutoSaveName(p, "DingArray"); }
@@ -254,16 +420,16 @@ void LoadRingingData(Program& p, int rowCount, OpenReader reader)
     if (tanvo) p.DoEvents();
 }
 
-void RefuseLargerThan(const std::string& path, uintmax_t limit)
+void RefuseLargerThan(const std::string& path, uintmax_t limit, const char* kind)
 {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > limit) RaiseTooLarge(path, size, limit);
+    if (!ec && size > limit) RaiseTooLarge(path, size, limit, kind);
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path, uintmax_t limit)
+std::vector<uint8_t> ReadWholeFile(const std::string& path, uintmax_t limit, const char* kind)
 {
-    RefuseLargerThan(path, limit);
+    RefuseLargerThan(path, limit, kind);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) RaiseFileError(errno, path);
     struct stat info {};
@@ -272,7 +438,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, uintmax_t limit)
     for (;;) {
         if (done > limit) {  // the file grew, or is no regular file
             ::close(fd);
-            RaiseTooLarge(path, done, limit);
+            RaiseTooLarge(path, done, limit, kind);
         }
         if (done == bytes.size()) bytes.resize(bytes.size() + 65536);
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -414,6 +580,7 @@ void mnuSave_Click(Program& p)
         p.MsgBox(std::to_string(rows) + " rows of data saved to disk", forms::MsgButtons::OK, "Data save");
         p.Form1.SetCaption(CaptionFor(p.DataFileName));
         if (p.HaveTouchInfo) SaveTouchInfo(p);
+        else RemoveTouchInfoBeside(p);
         DrawBlueLines(p);
         if (p.LowndesData) {
             p.LowndesData = false;
@@ -473,9 +640,9 @@ void TakeFreeNumber(Program& p, const std::string& name)
 void AutoSave(Program& p, const std::string& name)
 {
     try {
-        TakeFreeNumber(p, name);
-        p.DataFileName = AutoSaveName(p, name);
-        WriteTable(p, p.DataFileName, p.RingingData, false);
+        std::vector<BlowRecord> records;
+        CollectRows(p.RingingData, p.NoOfBells, false, records);
+        SaveUnderFreeNumber(p, name, EncodeRecords(p.NoOfBells, records));
         p.Form1.SetCaption(p.DataFileName);
         if (p.HaveTouchInfo) SaveTouchInfo(p);
     } catch (const std::exception& e) {
@@ -486,11 +653,9 @@ void AutoSave(Program& p, const std::string& name)
 void SaveDingArray(Program& p)
 {
     try {
-        TakeFreeNumber(p, "DingArray");
-        p.DataFileName = DingArrayName(p);
         std::vector<BlowRecord> records;
         for (int i = 1; i <= kDingArraySize && !p.DingArray(i).Empty(); ++i) records.push_back(p.DingArray(i));
-        WriteFileReplacing(p.DataFileName, EncodeRecords(p.NoOfBells, records));
+        SaveUnderFreeNumber(p, "DingArray", EncodeRecords(p.NoOfBells, records));
     } catch (const std::exception& e) {
         p.MsgBox("Error in SaveDingArray routine: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
     }

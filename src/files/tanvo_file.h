@@ -17,7 +17,8 @@ struct Program;
 void mnuOpenT_Click(Program& p);
 void mnuSave_Click(Program& p);
 void mnuExpCorr_Click(Program& p);
-// Writes the ringing as an automatic save named after name and FileSeq.
+// Writes the ringing as an automatic save named after name and FileSeq
+// (the next number when a file has that name), never in place of a file.
 void AutoSave(Program& p, const std::string& name);
 // Writes the blow list of a recording as the raw blow list.
 void SaveDingArray(Program& p);
@@ -34,6 +35,9 @@ void LoadRingingData(Program& p, int rowCount, OpenReader reader = OpenReader::T
 
 // "yy_mm_dd" of today.
 std::string DatePart(Program& p);
+// The automatic save under name (a method's name too, as a library or a
+// touch file gives it) in the program folder: the name made safe for a file
+// name, each method of a spliced touch once.
 std::string AutoSaveName(Program& p, const std::string& name);
 std::string DingArrayName(Program& p);
 // Raises FileSeq past every number whose automatic save under name is on
@@ -45,12 +49,14 @@ void TakeFreeNumber(Program& p, const std::string& name);
 // The largest ringing-data file: 6,502 rows of twelve (the largest raw blow
 // list too).
 constexpr uintmax_t kMaxRingingFileBytes = 5 * (1 + uintmax_t{kMaxRingingRow} * kMaxPlaces);
-// Raises, before anything is read, for a file larger than limit.
-void RefuseLargerThan(const std::string& path, uintmax_t limit);
+// Raises, before anything is read, for a file larger than limit: in the
+// words of the ringing data, or, given the kind of file ("a settings
+// file"), in its own.
+void RefuseLargerThan(const std::string& path, uintmax_t limit, const char* kind = nullptr);
 
 // The whole of a file of at most limit bytes; raises the run-time error of
-// a failure, and for a larger file.
-std::vector<uint8_t> ReadWholeFile(const std::string& path, uintmax_t limit = kMaxRingingFileBytes);
+// a failure, and for a larger file (refused as above).
+std::vector<uint8_t> ReadWholeFile(const std::string& path, uintmax_t limit = kMaxRingingFileBytes, const char* kind = nullptr);
 
 // Rows that a reader has read, kept apart from the ringing until the whole
 // file has been read: a read that fails leaves the ringing as it was.
@@ -97,8 +103,18 @@ int LastRowWithABlow(const core::Table2<BlowRecord>& table, int bells);
 std::vector<uint8_t> EncodeRecords(int32_t headerTime, const std::vector<BlowRecord>& records);
 // Writes bytes to path through a temporary file in the same folder renamed
 // over it, so that a failed write leaves any old file as it was. Raises the
-// run-time error of the failure.
+// run-time error of the failure. Both writers first remove the temporary
+// files that interrupted saves of path left.
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+// How a save takes a name that no file may have yet: the rename that refuses
+// to replace, where the file system lacks it a hard link, and without hard
+// links an empty file created only while the name is free.
+enum class NameClaim { Rename, Link, Create };
+// Writes bytes to path only while no file has that name (another program on
+// the folder may take it at the same moment): false when one has, with
+// nothing written. Raises the run-time error of any other failure.
+bool WriteFileWithoutReplacing(const std::string& path, const std::vector<uint8_t>& bytes,
+                               NameClaim way = NameClaim::Rename);
 // A text export of RingingData: after `text` (the file's heading) addRow
 // adds each row from 1 to the last that holds a blow (row 1 always), given
 // the time of the first blow. When it stops with an error the text before

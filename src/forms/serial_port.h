@@ -37,6 +37,11 @@ public:
     // platform's millisecond clock, of the first byte the last Input()
     // returned. Nothing when it does not stamp (the caller reads the clock).
     virtual std::optional<uint32_t> LastInputArrival() const { return std::nullopt; }
+    // The same for every byte the last Input() returned, in order: bytes
+    // that waited together at the port keep the times they came, which a
+    // message of several bytes needs to be told from its neighbours. Empty
+    // when the port does not stamp.
+    virtual std::vector<uint32_t> LastInputArrivals() const { return {}; }
     // Bytes dropped since the last call because the input queue was full
     // (a device sending far faster than a bell interface does).
     virtual int64_t TakeOverrun() { return 0; }

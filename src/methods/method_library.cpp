@@ -88,7 +88,8 @@ void LoadBuffer(Program& p)
     std::vector<std::string> titles;
     std::string line;
     while (GetLine(in, line)) titles.push_back(line);
-    if (titles.empty()) return;
+    // Said as for a missing file: the search would list another stage's titles.
+    if (titles.empty()) core::Raise(core::errInputPastEnd, path + " holds no titles");
     p.MethodTitles.assign(1, "");
     p.MethodTitles.insert(p.MethodTitles.end(), titles.begin(), titles.end());
 }

@@ -10,9 +10,11 @@ void mnuSetMethod_Click(Program& p);
 void mnuDiagrams_Click(Program& p);
 void mnuDetectMethod_Click(Program& p);
 
-// The set-method dialog's Done, also run as a procedure by detection and
-// touch discovery once they have filled the dialog's boxes.
-void cmdDoneMethodChoose_Click(Program& p);
+// The set-method dialog's Done, also run as a procedure by detection, touch
+// discovery and the touch replay once they have filled the dialog's boxes.
+// False when the method was not set (refused, not found or failed: the
+// message has been shown).
+bool cmdDoneMethodChoose_Click(Program& p);
 void cmbNoOfChBells_Click(Program& p);
 void txtMethodSearch_KeyPress(Program& p, int16_t& keyAscii);
 void lstChooseMethod_MouseDown(Program& p);

@@ -181,7 +181,7 @@ void FillRounds(Program& p, int16_t firstRow, int16_t count)
     p.CurrentRow = core::Checked<int16_t>(i);
 }
 
-void GenerateRows(Program& p, int16_t startRow, const std::string& mark)
+bool GenerateRows(Program& p, int16_t startRow, const std::string& mark)
 {
     try {
         long r = startRow - 1;
@@ -214,22 +214,27 @@ void GenerateRows(Program& p, int16_t startRow, const std::string& mark)
             ++r;
             if (MethodRowIsRounds(p, r)) break;
             if (SameRow(p, r, start) && ++startsSeen == 2) {
+                // The rows end here: changes after them, left from an earlier
+                // generation, would describe rows that are no longer there.
+                ClearPNListFrom(p, r);
                 p.PNList(startRow - 1) += mark;
-                return;
+                return true;
             }
         }
         // Rounds reached at row r.
+        ClearPNListFrom(p, r);
         if (p.DiagramMode) {
             p.NoOfRows = core::Checked<int16_t>(r);
         } else {
-            ClearPNListFrom(p, r);
             FillRounds(p, core::Checked<int16_t>(r + 1), 100);
             p.RoundsRow = core::Checked<int16_t>(r);
             p.CameRound = true;
         }
         p.PNList(startRow - 1) += mark;
+        return true;
     } catch (const std::exception& e) {
         p.MsgBox("GenerateRows Error: " + core::DescriptionOf(e));
+        return false;
     }
 }
 

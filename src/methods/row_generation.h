@@ -15,7 +15,9 @@ void PrepGenerateRows(Program& p, const std::string& methodName, bool addCover);
 // ringing: sets TenorCovers or AddCoverPlace (odd bells) as detection does.
 void SetCoverForStage(Program& p, uint8_t stage);
 void FillRounds(Program& p, int16_t firstRow, int16_t count);
-void GenerateRows(Program& p, int16_t startRow, const std::string& mark);
+// False when generation failed (the message has been shown): the rows hold
+// what was written before the failure.
+bool GenerateRows(Program& p, int16_t startRow, const std::string& mark);
 void ClearRAfrom(Program& p, int16_t startrow);
 // Empties the PN list from `row` up to its first empty entry.
 void ClearPNListFrom(Program& p, long row);

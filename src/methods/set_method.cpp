@@ -60,18 +60,18 @@ void BuildSyntheticRinging(Program& p)
     p.DataReady = true;
 }
 
-void DoneSteps(Program& p)
+bool DoneSteps(Program& p)
 {
     SetMethodDialogForm& d = p.SetMethodDialog;
     MainForm& f = p.Form1;
     if (p.MethodName.empty() || d.txtStartRow.Text().empty() || d.cmbNoOfChBells.Text().empty()) {
         p.MsgBox("Please complete all fields before clicking 'Done'");
-        return;
+        return false;
     }
     if (core::InStrNoCase(p.MethodName, "Jump") > 0) {
         p.MsgBox("Tanvo doesn't currently handle jump methods");
         d.Hide();
-        return;
+        return false;
     }
     const uint8_t stage = core::CByte(core::Val(d.cmbNoOfChBells.Text()));
     f.SetKeyPreview(true);
@@ -87,11 +87,11 @@ void DoneSteps(Program& p)
     const double startRow = core::Val(d.txtStartRow.Text());
     if (startRow < 3 && !p.DiagramMode) {
         p.MsgBox("Invalid start row");
-        return;
+        return false;
     }
     if (stage > p.NoOfBells) {
         p.MsgBox("Number of changing bells cannot be more than the number of bells ringing!");
-        return;
+        return false;
     }
     if (d.ChkStartRounds.Ticked()) {
         p.StartChange.clear();
@@ -103,7 +103,7 @@ void DoneSteps(Program& p)
     GetPlaceNotation(p, title, d.cmbNoOfChBells.Text());
     if (!p.MethodKnown) {
         d.Hide();
-        return;
+        return false;
     }
     p.MethodStartRow = core::CInt(startRow);
     if (p.DiagramMode) f.SetCaption("Tanvo 4_6 " + title);
@@ -137,6 +137,7 @@ void DoneSteps(Program& p)
     f.SetKeyPreview(true);
     f.lblSorted.SetCaption(p.MethodName);
     d.SetCaption("Choose Method");
+    return true;
 }
 
 }  // namespace
@@ -260,16 +261,17 @@ void ChkStartRounds_Click(Program& p)
     if (!ticked && d.Visible()) d.TxtStartChange.SetFocus();
 }
 
-void cmdDoneMethodChoose_Click(Program& p)
+bool cmdDoneMethodChoose_Click(Program& p)
 {
     try {
-        DoneSteps(p);
+        return DoneSteps(p);
     } catch (const core::RuntimeError& e) {
         if (e.Number() == core::errFileNotFound) p.MsgBox("CCCBR<n>.txt file not found");
         else p.MsgBox("Choose Method Error: " + e.Description());
     } catch (const std::exception& e) {
         p.MsgBox("Choose Method Error: " + core::DescriptionOf(e));
     }
+    return false;
 }
 
 void cmdQuitMethodChoose_Click(Program& p)

@@ -85,9 +85,10 @@ BoxBlow Accept(BoxStreamState& s, bool newLine)
 
 }  // namespace
 
-void PushBoxBytes(BoxStreamState& s, const std::vector<uint8_t>& bytes, uint32_t arrival)
+void PushBoxBytes(BoxStreamState& s, const std::vector<uint8_t>& bytes, const std::vector<uint32_t>& arrivals,
+                  uint32_t unstamped)
 {
-    for (uint8_t b : bytes) s.pending.push_back({b, arrival});
+    for (size_t i = 0; i < bytes.size(); ++i) s.pending.push_back({bytes[i], i < arrivals.size() ? arrivals[i] : unstamped});
 }
 
 void ResetBoxStream(BoxStreamState& s) { s = BoxStreamState{}; }

@@ -34,8 +34,10 @@ struct BoxTake {
 // the byte after them.
 constexpr size_t kBoxLookahead = 9;
 
-// Appends bytes that arrived together.
-void PushBoxBytes(BoxStreamState& s, const std::vector<uint8_t>& bytes, uint32_t arrival);
+// Appends bytes taken from the port, each with the time it arrived there;
+// bytes the port did not stamp take `unstamped`, the time they were taken.
+void PushBoxBytes(BoxStreamState& s, const std::vector<uint8_t>& bytes, const std::vector<uint32_t>& arrivals,
+                  uint32_t unstamped);
 // The next blow the pending bytes hold. With `final`, no more bytes are
 // coming soon: what is there is decided on, bytes that make no message are
 // dropped.

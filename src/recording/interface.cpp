@@ -78,7 +78,9 @@ void ProbeOwnBox(Program& p, const std::string& portText)
 }
 
 // The own box's next blow. The stream takes from the port only the few
-// bytes it decides on; bytes beyond a message wait for the next call. The rest of a
+// bytes it decides on; bytes beyond a message wait for the next call. Each
+// byte keeps the time the port stamped it with, so bytes that waited while
+// the window was busy are still told apart by when they came. The rest of a
 // message is on its way (4 bytes take 17 ms at 2400 baud): what has not come
 // within a second is decided on as it stands. Escape ends the wait at once.
 std::optional<BoxBlow> TakeBoxMessage(Program& p, forms::SerialPort& port)
@@ -86,11 +88,22 @@ std::optional<BoxBlow> TakeBoxMessage(Program& p, forms::SerialPort& port)
     BoxStreamState& s = p.BoxStream;
     std::optional<uint32_t> partialSince;
     for (;;) {
-        for (int waiting = port.InBufferCount();; waiting = port.InBufferCount()) {
+        for (;;) {
+            int waiting = 0;
+            try {
+                waiting = port.InBufferCount();
+            } catch (const std::exception& e) {
+                // The device has gone, and nothing follows the bytes taken
+                // from it: their whole messages are blows, one a call, before
+                // the read error ends the wait.
+                if (core::ErrorNumberOf(e) == core::errSerialRead)
+                    if (std::optional<BoxBlow> blow = TakeBoxBlow(s, true).blow) return blow;
+                throw;
+            }
             if (waiting > 0 && s.pending.size() < kBoxLookahead) {
                 port.SetInputLen(static_cast<int>(std::min<size_t>(kBoxLookahead - s.pending.size(), static_cast<size_t>(waiting))));
                 const std::vector<uint8_t> bytes = port.Input();
-                PushBoxBytes(s, bytes, port.LastInputArrival().value_or(p.platform.TimeGetTime()));
+                PushBoxBytes(s, bytes, port.LastInputArrivals(), p.platform.TimeGetTime());
                 continue;
             }
             const BoxTake take = TakeBoxBlow(s, false);

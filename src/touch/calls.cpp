@@ -182,15 +182,59 @@ CallResult MakeCall(Program& p, const std::string& call, int16_t row, bool freeP
 }
 
 // The leads after the last change made, as the method goes on from there.
-void Regenerate(Program& p, long workingRow)
+// False when their generation failed.
+bool Regenerate(Program& p, long workingRow)
 {
     const long w = workingRow + 1;
     if (!MethodRowIsRounds(p, w)) {
         const std::string mark = core::InStrNoCase(p.PNList(w), "M") > 0 ? "M" : "";
-        GenerateRows(p, core::Checked<int16_t>(w + 1), mark);
-    } else {
-        ComeRound(p, w);
+        return GenerateRows(p, core::Checked<int16_t>(w + 1), mark);
     }
+    ComeRound(p, w);
+    return true;
+}
+
+// The method rows as they stand before a call: a call refused or failed
+// part way puts them back, so that the method still describes every row.
+struct KeptRows {
+    explicit KeptRows(const Program& p)
+        : rows(p.MethodRows), changes(p.PNList), currentRow(p.CurrentRow), startRow(p.MethodStartRow), roundsRow(p.RoundsRow),
+          cameRound(p.CameRound)
+    {
+    }
+    void PutBack(Program& p) const
+    {
+        p.MethodRows = rows;
+        p.PNList = changes;
+        p.CurrentRow = currentRow;
+        p.MethodStartRow = startRow;
+        p.RoundsRow = roundsRow;
+        p.CameRound = cameRound;
+    }
+    core::Table2<char> rows;
+    core::Table1<std::string> changes;
+    int16_t currentRow, startRow, roundsRow;
+    bool cameRound;
+};
+
+// Rounds, a fresh start or a call put into the method rows; false when it
+// was refused or its rows could not be generated.
+bool ChangeRows(Program& p, const std::string& call, const std::string& other, int16_t row, bool freePlacement, bool cover)
+{
+    if (Is(other, "Rounds!")) {
+        FillRounds(p, row, 30);
+        ClearRAfrom(p, p.CurrentRow);
+        ClearPNListFrom(p, p.CurrentRow);
+        return true;
+    }
+    if (Is(other, "Go again")) {
+        p.MethodStartRow = row;
+        ClearRAfrom(p, row);
+        return GenerateRows(p, row, "M");
+    }
+    const CallResult made = MakeCall(p, call, row, freePlacement, cover);
+    if (made.refused) return false;
+    return made.cameRound || Regenerate(p, made.workingRow);
 }
 
 // Diagrams mode: the synthetic ringing follows the method rows from the row
@@ -216,7 +260,7 @@ void Implement(Program& p, const std::string& call, const std::string& other, in
         DiscoverTouch(p, std::to_string(row));
         return;
     }
-    const int stage = core::CByte(core::Val(p.SetMethodDialog.cmbNoOfChBells.Text()));
+    const int stage = p.Stage;
     const std::string& name = p.MethodName;
     const bool freePlacement = IsStedmanLike(name) || (Is(name, "bastow little bob") && stage % 2 == 1) || p.CallAllowed;
     const bool cover = p.NoOfBells == stage + 1;
@@ -225,20 +269,23 @@ void Implement(Program& p, const std::string& call, const std::string& other, in
     const bool knownOther = other.empty() || Is(other, "Rounds!") || Is(other, "Go again") || Is(other, "Change Method");
     if (!knownOther || (other.empty() && !IsCallText(call))) {
         p.MsgBox("No call selected, or invalid call", forms::MsgButtons::OK, "");
-    } else if (Is(other, "Rounds!")) {
-        FillRounds(p, row, 30);
-        ClearRAfrom(p, p.CurrentRow);
-    } else if (Is(other, "Go again")) {
-        p.MethodStartRow = row;
-        ClearRAfrom(p, row);
-        GenerateRows(p, row, "M");
     } else if (Is(other, "Change Method")) {
         AskForChangeOfMethod(p, row);
         return;
     } else {
-        const CallResult made = MakeCall(p, call, row, freePlacement, cover);
-        if (made.refused) return;
-        if (!made.cameRound) Regenerate(p, made.workingRow);
+        // A refused or failed call changes nothing, and nothing is fitted again.
+        const KeptRows kept(p);
+        bool changed = false;
+        try {
+            changed = ChangeRows(p, call, other, row, freePlacement, cover);
+        } catch (...) {
+            kept.PutBack(p);
+            throw;
+        }
+        if (!changed) {
+            kept.PutBack(p);
+            return;
+        }
     }
 
     if (p.DiagramMode) RetimeDiagram(p, row);
@@ -285,7 +332,9 @@ void cmdDoneChooseCall_Click(Program& p)
     p.ShowLeadEndPlaces = false;
     p.RedrawAllowed = true;
     p.MethodKnown = true;
-    p.HaveTouchInfo = false;
+    // The touch is now the one with this call: Save as keeps it beside the
+    // data in place of any touch saved there before.
+    p.HaveTouchInfo = true;
     p.CallDialog.Hide();
 }
 

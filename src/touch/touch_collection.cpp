@@ -100,13 +100,12 @@ void SaveTouch(Program& p)
         p.platform.InputBox("Please give a title for this touch...\nthen choose which touch collection file to save it in.", kProgramTitle, "");
     if (title.empty()) return;
     ChooseCollection(p);
-    const std::string entry = "\r\nTitle: " + title + "\r\n" + p.MethodName + "," + p.SetMethodDialog.cmbNoOfChBells.Text() + " " +
-                              calls + "\r\nEnd\r\n";
+    const std::string entry = "\r\nTitle: " + title + "\r\n" + p.MethodName + "," + std::to_string(p.Stage) + " " + calls + "\r\nEnd\r\n";
     // The entries already there are written again with the new one after
     // them, and the file replaced only once all is written.
     std::vector<uint8_t> bytes;
     std::error_code ec;
-    if (std::filesystem::exists(p.TouchFileName, ec)) bytes = ReadWholeFile(p.TouchFileName);
+    if (std::filesystem::exists(p.TouchFileName, ec)) bytes = ReadWholeFile(p.TouchFileName, kMaxRingingFileBytes, "a touch collection");
     bytes.insert(bytes.end(), entry.begin(), entry.end());
     WriteFileReplacing(p.TouchFileName, bytes);
     p.MsgBox("Touch \"" + title + "\" saved in " + p.TouchFileName);
@@ -179,6 +178,34 @@ MethodHead ReadMethodHead(const std::string& s, size_t from, const char* noComma
     return {s.substr(from, comma - from), s.substr(comma + 1, blank - comma - 1), blank + 1};
 }
 
+// What a replay changes before its method is set: put back when setting it
+// fails, so that the method in force keeps its name, stage and boxes.
+struct MethodInForce {
+    explicit MethodInForce(const Program& p)
+        : name(p.MethodName), stageText(p.SetMethodDialog.cmbNoOfChBells.Text()), startRowText(p.SetMethodDialog.txtStartRow.Text()),
+          stage(p.Stage), bells(p.NoOfBells), fromRounds(p.SetMethodDialog.ChkStartRounds.Value()), diagrams(p.DiagramMode),
+          diagramInit(p.DiagramInit), leadEndPlaces(p.ShowLeadEndPlaces)
+    {
+    }
+    void PutBack(Program& p) const
+    {
+        SetMethodDialogForm& d = p.SetMethodDialog;
+        p.MethodName = name;
+        d.cmbNoOfChBells.SetText(stageText);
+        d.txtStartRow.SetText(startRowText);
+        d.ChkStartRounds.SetValue(fromRounds);
+        p.Stage = stage;
+        p.NoOfBells = bells;
+        p.DiagramMode = diagrams;
+        p.DiagramInit = diagramInit;
+        p.ShowLeadEndPlaces = leadEndPlaces;
+    }
+    std::string name, stageText, startRowText;
+    uint8_t stage, bells;
+    int fromRounds;
+    bool diagrams, diagramInit, leadEndPlaces;
+};
+
 class Replay {
 public:
     Replay(Program& p, std::string title) : p_(p), calls_(p.CallDialog), title_(std::move(title)) {}
@@ -207,6 +234,7 @@ bool Replay::ChangeMethod(const std::string& s, size_t& i)
     r_ = r_ - p_.LeadLength + 1;
     const MethodHead head = ReadMethodHead(s, i + 2, "Problem with touch file format: \nmissing comma after spliced name?",
                                            "Problem with touch file format: missing space?");
+    const MethodInForce before(p_);
     p_.Stage = StageOf(head.stageText);
     calls_.cmbOther.SetText("Change Method");
     p_.MethodName = head.name;
@@ -214,8 +242,10 @@ bool Replay::ChangeMethod(const std::string& s, size_t& i)
     sm.cmbNoOfChBells.SetText(head.stageText);
     sm.txtStartRow.SetText(std::to_string(r_));
     ImplementCall(p_, "", "Change Method", core::Checked<int16_t>(r_));
-    cmdDoneMethodChoose_Click(p_);
-    if (!p_.MethodKnown) return false;
+    if (!cmdDoneMethodChoose_Click(p_)) {
+        before.PutBack(p_);
+        return false;
+    }
     r_ = p_.LeadLength + r_ - 1;
     i = head.rest;
     return true;
@@ -227,27 +257,35 @@ void Replay::Run(const std::string& name, const std::string& stageText, const st
     SetMethodDialogForm& sm = p_.SetMethodDialog;
     const uint8_t stage = StageOf(stageText);
     const uint8_t bells = static_cast<uint8_t>(stage + stage % 2);
-    // Over recorded ringing the touch must be rung on its bells: the ringing
-    // keeps its own.
-    if (!d.chkRunInDiagrams.Ticked() && bells != p_.NoOfBells) {
+    const bool diagrams = d.chkRunInDiagrams.Ticked();
+    // Over recorded ringing the touch must be rung on its bells, or on one
+    // more that covers (a Minor touch with the 7th behind, as detection sets
+    // it): the ringing keeps its own.
+    if (!diagrams && bells != p_.NoOfBells && stage + 1 != p_.NoOfBells) {
         p_.MsgBox("This touch is rung on " + std::to_string(bells) + " bells, the ringing loaded on " + std::to_string(p_.NoOfBells) +
                       ".",
                   forms::MsgButtons::OK, "");
         return;
     }
+    const MethodInForce before(p_);
     d.Hide();
     sm.ChkStartRounds.SetValue(1);
     sm.txtStartRow.SetText(d.txtStartRow.Text());
     sm.cmbNoOfChBells.SetText(stageText);
     p_.MethodName = name;
     p_.Stage = stage;
-    p_.NoOfBells = bells;
+    if (diagrams) p_.NoOfBells = bells;
     calls_.cmbOther.SetText("");
     chkRunInDiagrams_Click(p_);
     p_.ShowLeadEndPlaces = false;
-    cmdDoneMethodChoose_Click(p_);
-    // A method the library does not hold has been reported: no calls to make.
-    if (!p_.MethodKnown) return;
+    // A refusal (a start row before row 3 among them) or a method the library
+    // does not hold has been reported: no calls to make over the rows.
+    if (!cmdDoneMethodChoose_Click(p_)) {
+        before.PutBack(p_);
+        return;
+    }
+    // The touch replayed is the one Save as keeps beside the data.
+    p_.HaveTouchInfo = true;
 
     // The start row the user gave: the "Run in Diagrams?" handler has since
     // emptied the touch window's box when it is unticked.

@@ -354,7 +354,7 @@ void Discovery::Run(const std::string& startRow)
     p_.HaveTouchInfo = true;
     methods_ = {p_.MethodName};
     SetMethodDialogForm& sm = p_.SetMethodDialog;
-    stage_ = core::CByte(core::Val(sm.cmbNoOfChBells.Text()));
+    stage_ = p_.Stage;
     p_.RedrawAllowed = false;
     twoChange_ = CallListItem(d_.cmbSingle, 0).find(',') != std::string::npos;
     const long start = core::CInt(core::Val(sm.txtStartRow.Text()));

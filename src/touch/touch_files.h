@@ -12,6 +12,9 @@ bool LoadTouchInfo(Program& p);
 // Writes the method and its rows' changes beside the data file; DataFileName
 // becomes the touch-information path.
 void SaveTouchInfo(Program& p);
+// Data saved without a touch: a touch-information file beside it, written
+// for earlier data, is removed, so that no open offers its calls.
+void RemoveTouchInfoBeside(Program& p);
 
 void mnuLoadTouch_Click(Program& p);
 void mnuSaveTouch_Click(Program& p);

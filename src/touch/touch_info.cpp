@@ -2,6 +2,7 @@
 // method, its set-up and the change made at every row, so that reopening
 // the data restores the method rows without detecting the method again.
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -162,7 +163,7 @@ void TakeOver(Program& p, const TouchInfo& t)
 bool LoadTouchInfo(Program& p)
 {
     try {
-        const std::vector<uint8_t> bytes = ReadWholeFile(p.DataFileName);
+        const std::vector<uint8_t> bytes = ReadWholeFile(p.DataFileName, kMaxRingingFileBytes, "a touch-information file");
         const std::optional<TouchInfo> info = ReadTouchInfo(p, std::string(bytes.begin(), bytes.end()));
         if (!info) {
             p.MsgBox("PN list error");
@@ -176,6 +177,13 @@ bool LoadTouchInfo(Program& p)
     }
 }
 
+void RemoveTouchInfoBeside(Program& p)
+{
+    const std::string path = core::ReplaceLast(p.DataFileName, 2, "vt");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+}
+
 void SaveTouchInfo(Program& p)
 {
     p.DataFileName = core::ReplaceLast(p.DataFileName, 2, "vt");
@@ -185,10 +193,11 @@ void SaveTouchInfo(Program& p)
         p.MsgBox("No PN list to save");
         return;
     }
-    const SetMethodDialogForm& d = p.SetMethodDialog;
-    const std::string line = p.MethodName + "\t" + d.cmbNoOfChBells.Text() + " " + d.txtStartRow.Text() + " " + p.PlaceNotation + " " +
-                             p.LeadHead + " " + p.StartChange + " " + list + " " + (p.DiagramMode ? "D" : "d") + " " +
-                             (p.ShowLeadEndPlaces ? "P" : "p") + "\r\n";
+    // The stage of the method in force: Set method... leaves the dialog's box
+    // empty when it is quit.
+    const std::string line = p.MethodName + "\t" + std::to_string(p.Stage) + " " + p.SetMethodDialog.txtStartRow.Text() + " " +
+                             p.PlaceNotation + " " + p.LeadHead + " " + p.StartChange + " " + list + " " + (p.DiagramMode ? "D" : "d") +
+                             " " + (p.ShowLeadEndPlaces ? "P" : "p") + "\r\n";
     try {
         WriteFileReplacing(p.DataFileName, std::vector<uint8_t>(line.begin(), line.end()));
     } catch (const std::exception& e) {

@@ -95,7 +95,11 @@ public:
     void TimeBeginPeriod(int ms) override { timerPeriod = ms; }
     void TimeEndPeriod(int) override { timerPeriod = 0; }
     bool NumLockOn() override { return numLock; }
-    forms::Date Today() override { return today; }
+    forms::Date Today() override
+    {
+        if (onToday) onToday();
+        return today;
+    }
     int ScreenWidthTwips() override { return screenWidthTwips; }
     int ScreenHeightTwips() override { return screenHeightTwips; }
     std::vector<std::string> PrinterNames() override { return printerNames; }
@@ -122,6 +126,8 @@ public:
     std::map<std::string, std::function<void(forms::Form&)>> onModal;
     std::function<void()> onDoEvents;
     std::function<void(const forms::MsgBoxRequest&)> onMessage;
+    // Runs at every reading of the date (each automatic-save name asks for it).
+    std::function<void()> onToday;
 
     std::vector<forms::MsgBoxRequest> messages;
     std::vector<std::string> inputPrompts;

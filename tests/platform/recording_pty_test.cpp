@@ -2,10 +2,13 @@
 // interface on a pseudo-terminal, on the real millisecond clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <thread>
 
 #include "app/wiring.h"
 #include "data/ringing_data.h"
@@ -182,6 +185,65 @@ TEST_F(RecordingPty, OwnBoxMessagesInPiecesAndACounterWrap)
     EXPECT_EQ(rig.p().NoOfRows, 5);
 }
 
+// The window held up mid-touch (a long repaint, a slow disk) while the
+// port's reader goes on stamping: every blow of either interface is kept,
+// with its time.
+struct BusyWindowCase {
+    Kind kind;
+    uint32_t holdMs;
+};
+
+void PrintTo(const BusyWindowCase& c, std::ostream* os)
+{
+    *os << (c.kind == Kind::OwnBox ? "own box" : "Multi Bell Interface") << ", held " << c.holdMs << " ms";
+}
+
+class RecordingPtyBusyWindow : public RecordingPty, public ::testing::WithParamInterface<BusyWindowCase> {};
+
+TEST_P(RecordingPtyBusyWindow, KeepsEveryBlowWithItsTime)
+{
+    const BusyWindowCase c = GetParam();
+    PtyRig rig(c.kind);
+    constexpr int kBlows = 180;
+    constexpr uint32_t kGap = 120;
+    rig.Rounds(6, kBlows / 6, kGap);
+    std::vector<int32_t> stamps;
+    bool held = false;
+    rig.eachYield = [&] {
+        Program& q = rig.p();
+        if (!held && !q.DingArray(kBlows / 2).Empty()) {
+            held = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.holdMs));
+        }
+        if (stamps.empty() && q.Form1.frmstats.picStats.Visible())
+            for (int k = 1; k <= q.BlowCount; ++k) stamps.push_back(q.DingArray(k).time);
+    };
+    rig.sim.Start();
+    rig.p().Form1.mnuRecB.Choose();
+    ASSERT_FALSE(rig.ranAway);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(rig.p().BlowCount, kBlows);
+    EXPECT_TRUE(rig.platform.messages.empty()) << rig.platform.MessageTexts().front();
+    ASSERT_EQ(stamps.size(), static_cast<size_t>(kBlows));
+    const std::vector<uint32_t> sent = rig.sim.SendTimes();
+    ASSERT_EQ(sent.size(), static_cast<size_t>(kBlows));
+    for (int k = 0; k < kBlows; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        if (c.kind == Kind::OwnBox)
+            EXPECT_EQ(stamps[i], static_cast<int32_t>(300 + k * kGap + 1000)) << k;  // the box's counter
+        else
+            EXPECT_NEAR(static_cast<double>(stamps[i]), static_cast<double>(sent[i]), 30.0) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldUp, RecordingPtyBusyWindow,
+                         ::testing::Values(BusyWindowCase{Kind::OwnBox, 1000}, BusyWindowCase{Kind::OwnBox, 2000},
+                                           BusyWindowCase{Kind::Mbi, 1000}, BusyWindowCase{Kind::Mbi, 2000}),
+                         [](const ::testing::TestParamInfo<BusyWindowCase>& info) {
+                             return std::string(info.param.kind == Kind::OwnBox ? "OwnBox" : "Mbi") +
+                                    std::to_string(info.param.holdMs) + "ms";
+                         });
+
 TEST_F(RecordingPty, MissingBellSensorAsksToRenumber)
 {
     PtyRig rig(Kind::Mbi);
@@ -219,6 +281,32 @@ TEST_F(RecordingPty, VanishedPortKeepsTheTouchAndReportsIt)
                                         rig.folder.File("Tanvo_26_12_27_1.tnv")}));
     EXPECT_TRUE(std::filesystem::exists(rig.p().DataFileName));
     EXPECT_TRUE(rig.p().Form1.mnuFile.Enabled());
+}
+
+// The adaptor pulled out while the window is busy: the own box's last
+// messages wait at the port behind each other, and all are kept.
+TEST_F(RecordingPty, VanishedPortKeepsEveryMessageOfTheOwnBox)
+{
+    PtyRig rig(Kind::OwnBox);
+    rig.Rounds(5, 20, 100);
+    rig.sim.VanishAt(300 + 99 * 100 + 50);
+    bool held = false;
+    rig.eachYield = [&] {
+        if (!held && !rig.p().DingArray(97).Empty()) {
+            held = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        }
+    };
+    rig.sim.Start();
+    rig.p().Form1.mnuRecB.Choose();
+    ASSERT_FALSE(rig.ranAway);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(rig.p().BlowCount, 100);
+    EXPECT_EQ(rig.p().NoOfRows, 20);
+    EXPECT_EQ(rig.platform.MessageTexts(),
+              (std::vector<std::string>{"Problem reading input from COM port\nPlease consult documentation re USB/RS232 "
+                                        "adaptors\nThe touch so far (100 blows) was kept and saved as " +
+                                        rig.folder.File("Tanvo_26_12_27_1.tnv")}));
 }
 
 TEST_F(RecordingPty, PortGoneBeforeTheRecordingIsFoundByTheCheck)

@@ -181,7 +181,8 @@ TEST_F(SerialPortTest, BytesAreStampedOnArrival)
     EXPECT_GT(polled - second, 100u);
 }
 
-TEST_F(SerialPortTest, LastInputArrivalIsTheFirstByteOfAMessage)
+// Bytes taken in one read keep the times they came, not the first one's.
+TEST_F(SerialPortTest, EachByteOfAReadKeepsItsArrival)
 {
     OpenPort();
     port->SetInputLen(4);
@@ -192,6 +193,13 @@ TEST_F(SerialPortTest, LastInputArrivalIsTheFirstByteOfAMessage)
     const uint32_t before = MonotonicMilliseconds();
     ASSERT_EQ(port->Input().size(), 4u);
     EXPECT_GE(before - *port->LastInputArrival(), 90u);
+    const std::vector<uint32_t> arrivals = port->LastInputArrivals();
+    ASSERT_EQ(arrivals.size(), 4u);
+    EXPECT_EQ(arrivals[0], *port->LastInputArrival());
+    EXPECT_GE(arrivals[1] - arrivals[0], 90u);
+    EXPECT_LE(arrivals[3] - arrivals[1], 50u) << "written together";
+    EXPECT_EQ(port->Input(), std::vector<uint8_t>{});
+    EXPECT_TRUE(port->LastInputArrivals().empty());
 }
 
 // A long touch from the own box (4 bytes a blow) sent as fast as the pty

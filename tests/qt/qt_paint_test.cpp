@@ -4,7 +4,8 @@
 // picture box on the screen, which keeps its drawing as an image and adds
 // only what is new at each repaint, shows what painting all of its
 // operations at once shows, through clears and changes of scale, colour
-// and size.
+// and size; it sends its drawing to the screen at most once a frame.
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_support.h"
 #include "platform/qt/text_runs.h"
+#include "started_program.h"
 
 using namespace tanvo::platform;
 
@@ -83,15 +85,43 @@ public:
     forms::PictureBox pic;
 };
 
-// What the screen shows of the picture box, as the window last flushed it.
-QImage OnScreen(QWidget* widget)
+// The event loop run to where it would sleep, as after a command the user
+// gave: what a picture holds back for the rest of a frame goes out there.
+void Settle()
 {
+    QTimer::singleShot(0, [] {});
+    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
+}
+
+// What the screen shows of the picture box, as the window last flushed it.
+QImage Flushed(QWidget* widget)
+{
     const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
     const QPixmap shot = widget->window()->windowHandle()->screen()->grabWindow(widget->window()->winId(), at.x(), at.y(),
                                                                                  widget->width(), widget->height());
     return shot.toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+QImage OnScreen(QWidget* widget)
+{
+    Settle();
+    return Flushed(widget);
+}
+
+// Counts the paints of a widget.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
 
 // All of the box's operations painted at once.
 QImage Replayed(const forms::PictureBox& box, QWidget* widget)
@@ -136,6 +166,7 @@ private slots:
     void groupedTextsPaintAsOneByOne_data();
     void groupedTextsPaintAsOneByOne();
     void keptPictureShowsWhatAFullReplayPaints();
+    void rowGraphGoesToTheScreenOnceAFrame();
 };
 
 void QtPaintTest::groupedTextsPaintAsOneByOne_data()
@@ -187,6 +218,18 @@ void QtPaintTest::keptPictureShowsWhatAFullReplayPaints()
 
     DrawAFewThings(pic, 0);
     QCOMPARE(OnScreen(widget), Replayed(pic, widget));
+    // A program that goes on yielding, never letting the loop sleep, still
+    // has its drawing shown within a frame.
+    pic.Line(10, 90, 390, 10, forms::RGB(255, 0, 255));
+    QTest::qWait(60);
+    QCOMPARE(Flushed(widget), Replayed(pic, widget));
+    // Drawn a frame after the last paint, as a bell's symbol is during
+    // playback, it shows at the next yield.
+    pic.SetCurrentX(300);
+    pic.SetCurrentY(60);
+    pic.Print("7", false);
+    QApplication::processEvents();
+    QCOMPARE(Flushed(widget), Replayed(pic, widget));
 
     // A clear starts again from the back colour, also when more is drawn
     // after it than before it without a yield in between (a diagram redrawn).
@@ -212,6 +255,35 @@ void QtPaintTest::keptPictureShowsWhatAFullReplayPaints()
     pic.Move(150, 150, 4500, 1200);
     pic.Line(10, 10, 90, 40, forms::RGB(0, 0, 255));
     QCOMPARE(OnScreen(widget), Replayed(pic, widget));
+}
+
+// Striking judgments draw the graph of errors by row a row at a time,
+// yielding after each row (230 rows here): the picture goes to the screen at
+// most once a frame, not once a row, and what reaches it is the whole graph.
+void QtPaintTest::rowGraphGoesToTheScreenOnceAFrame()
+{
+    tanvo::Example s;
+    tanvo::Program& p = *s.program;
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    forms::PictureBox& pic = p.Form1.frmstats.picStats;
+    QWidget* graph = s.Widget(pic);
+    QVERIFY(graph);
+    Paints paints(graph);
+    QElapsedTimer sinceOk;
+    tanvo::OnShow range("StatsDialog", [&](QWidget* dialog) {
+        paints.count = 0;
+        sinceOk.start();
+        QTest::keyClick(tanvo::KeyTarget(dialog), Qt::Key_Return);
+    });
+    QTest::keyClick(tanvo::KeyTarget(s.window()), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(p.FormStats.Visible());
+    const qint64 elapsedMs = sinceOk.elapsed();
+    const int painted = paints.count;
+    QCOMPARE(range.shown, 1);
+    QVERIFY(pic.Ops().size() > 230);
+    // A few as the windows change about it, then one a frame.
+    QVERIFY2(painted <= 4 + elapsedMs / 16, qPrintable(QString("%1 paints in %2 ms").arg(painted).arg(elapsedMs)));
+    QCOMPARE(OnScreen(graph), Replayed(pic, graph));
 }
 
 QTEST_MAIN(QtPaintTest)

@@ -19,6 +19,7 @@ class QtSettingsTest : public QObject {
 private slots:
     void saveRefusesAValueTheFileCannotHold_data();
     void saveRefusesAValueTheFileCannotHold();
+    void okNamesTheFieldOfANumberOutOfRange();
 };
 
 void QtSettingsTest::saveRefusesAValueTheFileCannotHold_data()
@@ -67,6 +68,36 @@ void QtSettingsTest::saveRefusesAValueTheFileCannotHold()
     QCOMPARE(QString::fromStdString(s.messages[0].text), message);
     QCOMPARE(focusAfterSave, control);
     QVERIFY(!QFile::exists(QString::fromStdString(s.program->paths.SettingsFile())));
+}
+
+// Cancel keeps what was typed without checking it; OK later names the field
+// whose number its setting cannot hold.
+void QtSettingsTest::okNamesTheFieldOfANumberOutOfRange()
+{
+    Started s;
+    SettingsDialogForm& d = s.program->SettingsDialog;
+    d.cmbCOMport.SetText("");
+    auto click = [&](forms::Control& button) {
+        QTest::mouseClick(qobject_cast<QPushButton*>(s.platform.WidgetOf(button)), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, [&] {
+        auto* edit = qobject_cast<QLineEdit*>(s.platform.WidgetOf(d.txtTimeOut));
+        QVERIFY(edit);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, "1e30");
+        click(d.CancelButton);
+    });
+    s.platform.ActionOf(s.program->Form1.mnuSettings)->trigger();
+    QVERIFY(!d.Visible());
+    s.messages.clear();
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(qobject_cast<QLineEdit*>(s.platform.WidgetOf(d.txtAlpha)), Qt::LeftButton);
+        click(d.OKButton);
+        if (d.Visible()) click(d.CancelButton);
+    });
+    s.platform.ActionOf(s.program->Form1.mnuSettings)->trigger();
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{"Problem with Settings Dialog: Time-out \"1e30\" is out of range"});
 }
 
 QTEST_MAIN(QtSettingsTest)

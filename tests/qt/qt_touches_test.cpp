@@ -27,19 +27,67 @@ namespace {
 const test::CallPlaces kMinorCalls = test::AtLeadEnd({"14"}, {"1234"}, 12);
 const test::CalledTouch kTouch = test::CalledTouch(6).Rounds(4).Ring("Plain Bob Minor", "pbspbs", kMinorCalls).Rounds(10);
 
+// A Minor touch rung with the 7th covering.
+const test::CalledTouch kTouchOnSeven = test::CalledTouch(7).Rounds(4).Ring("Plain Bob Minor", "pbspbs", kMinorCalls).Rounds(10);
+
 // The touch rung and the method library in the program folder, the touch
 // opened at start-up with the usual settings.
 struct Tower : Started {
-    Tower()
-        : Started([](const QString& folder) {
+    explicit Tower(const test::CalledTouch& touch = kTouch)
+        : Started([&touch](const QString& folder) {
               WriteUsualSettings(folder);
               test::WriteTestLibrary(folder.toStdString() + "/CCCBR_lib");
               const std::string path = folder.toStdString() + "/touch.tnv";
-              test::WriteBytes(path, tanvo_tools::EncodeTnv(6, test::Strike(kTouch.Rows())));
+              test::WriteBytes(path, tanvo_tools::EncodeTnv(touch.Bells(), test::Strike(touch.Rows())));
               return path;
           })
     {
         messages.clear();
+    }
+    // Ctrl+M: the method found and the touch followed; "Save touch?" answered No.
+    void DetectMethod()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(KeyTarget(window()), Qt::Key_M, Qt::ControlModifier);
+        QCOMPARE(MessageTexts(), std::vector<std::string>{"Save touch?"});
+        messages.clear();
+    }
+    // Ctrl+click at the row, and in the call dialog the bob picked from its
+    // list (or the text typed into it and Enter), then Done.
+    void CallBob(int row, const QString& typed = {})
+    {
+        CallDialogForm& d = program->CallDialog;
+        bool seen = false;
+        OnShow step("CallDialog", [&](QWidget*) {
+            seen = true;
+            QComboBox* bob = widget<QComboBox>(d.cmbBob);
+            if (typed.isEmpty()) {
+                ChooseItem(bob, "14");
+                QTest::mouseClick(widget<QPushButton>(d.cmdDoneChooseCall), Qt::LeftButton);
+            } else {
+                GiveFocus(bob);
+                QTest::keyClicks(bob, typed);
+                QTest::keyClick(bob, Qt::Key_Return);
+            }
+        });
+        CtrlClickRow(row);
+        QVERIFY(seen);
+    }
+    // File, "Load touch script...": the title clicked, the start row typed, Done.
+    void ReplayTouch(const std::string& collection, int title, const QString& startRow)
+    {
+        platform.answerFileDialog = [collection](const forms::FileDialogRequest&) -> std::optional<std::string> { return collection; };
+        ClickMenuItem(window(), "File", "Load touch script...");
+        TouchDialogForm& d = program->TouchDialog;
+        QWidget* dialog = platform.WindowOf(d);
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* titles = widget<QListWidget>(d.lstTitles);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, titles->visualItemRect(titles->item(title)).center());
+        auto* start = widget<QLineEdit>(d.txtStartRow);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTest::keyClicks(start, startRow);
+        QTest::mouseClick(widget<QPushButton>(d.cmdDoneTouchSelect), Qt::LeftButton);
     }
     // Ctrl+click on the diagram at the row.
     void CtrlClickRow(int row)
@@ -60,6 +108,10 @@ class QtTouchesTest : public QObject {
 private slots:
     void callsArePickedInTheCallDialog();
     void aTouchIsReplayedFromTheTouchWindow();
+    void afterSetMethodAndQuitACallAndSaveAsKeepTheStage();
+    void aRefusedCallLeavesTheRows();
+    void aReplayStopsWhenItsStartRowIsRefused();
+    void aMinorTouchWithTheSeventhCoveringIsReplayedOverItsRinging();
 };
 
 void QtTouchesTest::callsArePickedInTheCallDialog()
@@ -168,6 +220,104 @@ void QtTouchesTest::aTouchIsReplayedFromTheTouchWindow()
     for (long r : {27L, 63L}) QCOMPARE(p.PNList(r), std::string("14B"));
     for (long r : {39L, 75L}) QCOMPARE(p.PNList(r), std::string("1234S"));
     QCOMPARE(s.window()->windowTitle(), QString("Tanvo 4_6 The touch"));
+}
+
+void QtTouchesTest::afterSetMethodAndQuitACallAndSaveAsKeepTheStage()
+{
+    Tower s(kTouchOnSeven);
+    Program& p = *s.program;
+    s.DetectMethod();
+    QCOMPARE(p.SetMethodDialog.cmbNoOfChBells.Text(), std::string("6"));
+    // Set method..., then Quit.
+    ClickMenuItem(s.window(), "Tools", "Set method...");
+    QWidget* dialog = s.platform.WindowOf(p.SetMethodDialog);
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTest::mouseClick(s.widget<QPushButton>(p.SetMethodDialog.cmdQuitMethodChoose), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+
+    // A bob by hand at the first lead end: the covering 7th keeps its place.
+    s.CallBob(16);
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
+    QCOMPARE(p.PNList(15), std::string("147B"));
+
+    // Save as: the touch information beside the data holds the stage and the bob.
+    const std::string saved = s.dir.path().toStdString() + "/saved.tnv";
+    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return saved; };
+    ClickMenuItem(s.window(), "File", "Save as...");
+    QCOMPARE(s.messages.size(), size_t(1));
+    const std::string line = test::FileText(s.dir.path().toStdString() + "/saved.tvt");
+    QVERIFY2(line.rfind("Plain Bob\t6 5 ", 0) == 0, line.c_str());
+    const core::Table1<std::string> pnList = p.PNList;
+
+    // Opened again, with Yes to its touch information: the touch is back.
+    s.messages.clear();
+    s.platform.answerMessage = [&](const forms::MsgBoxRequest& r) {
+        s.messages.push_back(r);
+        return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::Yes : forms::MsgResult::OK;
+    };
+    ClickMenuItem(s.window(), "File", "Open (Tanvo)");
+    QCOMPARE(s.MessageTexts().back(), std::string("OK to load touch information file?"));
+    QVERIFY(p.MethodKnown);
+    QCOMPARE(p.PNList(15), std::string("147B"));
+    for (long r = 0; r <= p.NoOfRows; ++r) QCOMPARE(p.PNList(r), pnList(r));
+}
+
+void QtTouchesTest::aRefusedCallLeavesTheRows()
+{
+    Tower s;
+    Program& p = *s.program;
+    s.DetectMethod();
+    const core::Table2<char> methodRows = p.MethodRows;
+    const core::Table1<std::string> pnList = p.PNList;
+    // Two changes typed where Plain Bob takes one.
+    s.CallBob(28, "1,4");
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{"Error in Implement Call routine: Subscript out of range"});
+    QVERIFY(p.MethodKnown);
+    for (long r = 0; r <= p.NoOfRows + 1; ++r) {
+        QCOMPARE(p.PNList(r), pnList(r));
+        for (int q = 1; q <= 6; ++q) QCOMPARE(p.MethodRows(r, q), methodRows(r, q));
+    }
+}
+
+void QtTouchesTest::aReplayStopsWhenItsStartRowIsRefused()
+{
+    Tower s;
+    Program& p = *s.program;
+    s.DetectMethod();
+    const std::string caption = p.Form1.Caption();
+    const core::Table1<std::string> pnList = p.PNList;
+    const std::string collection = s.dir.path().toStdString() + "/touches.tvc";
+    std::ofstream(collection, std::ios::binary) << "\r\nTitle: Bobs\r\nPlain Bob,6 BBBBB\r\nEnd\r\n";
+    s.ReplayTouch(collection, 0, "2");
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{"Invalid start row"});
+    QCOMPARE(p.Form1.Caption(), caption);
+    QCOMPARE(p.MethodName, std::string("Plain Bob"));
+    QVERIFY(p.MethodKnown);
+    for (long r = 0; r <= p.NoOfRows + 1; ++r) QCOMPARE(p.PNList(r), pnList(r));
+}
+
+void QtTouchesTest::aMinorTouchWithTheSeventhCoveringIsReplayedOverItsRinging()
+{
+    Tower s(kTouchOnSeven);
+    Program& p = *s.program;
+    s.DetectMethod();
+    const std::map<long, std::string> calls = test::CallsFound(p);
+    QCOMPARE(calls.at(27), std::string("147B"));
+    // File, "Save touch script...": a title typed, the collection chosen.
+    const std::string collection = s.dir.path().toStdString() + "/touches.tvc";
+    s.platform.answerInput = [](const std::string&, const std::string&, const std::string&) { return std::string("On seven"); };
+    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return collection; };
+    ClickMenuItem(s.window(), "File", "Save touch script...");
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{"Touch \"On seven\" saved in " + collection});
+    QCOMPARE(test::FileText(collection), std::string("\r\nTitle: On seven\r\nPlain Bob,6 -BS-BS\r\nEnd\r\n"));
+    s.messages.clear();
+
+    s.ReplayTouch(collection, 0, "5");
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
+    QCOMPARE(int(p.NoOfBells), 7);
+    QVERIFY(test::CallsFound(p) == calls);
+    QCOMPARE(s.window()->windowTitle(), QString("Tanvo 4_6 On seven"));
 }
 
 QTEST_MAIN(QtTouchesTest)

@@ -146,6 +146,8 @@ TEST_F(Calls, RoundsWritesThirtyRowsOfRoundsOrToTheEndOfTheData)
         EXPECT_EQ(p().PNList(r), "R") << r;
     }
     EXPECT_EQ(MethodRow(50), "......");
+    // The plain course's changes after them are gone with their rows.
+    for (long r = 50; r <= p().NoOfRows; ++r) ASSERT_EQ(p().PNList(r), "") << r;
 
     CallsOn nearTheEnd;
     nearTheEnd.Ring(kPlainCourse, "Plain Bob", 6);
@@ -203,6 +205,43 @@ TEST_F(Calls, ChangeMethodAsksForTheMethodThatStartsAtTheRow)
     EXPECT_EQ(p().LeadLength, 24);
 }
 
+// A touch longer than the plain leads a call regenerates: bobs at leads 4,
+// 8, 9, 11 and 12 bring it round.
+const test::CalledTouch kLongTouch = test::CalledTouch(6).Rounds(4).Ring("Plain Bob Minor", "pppbpppbbpbb", kMinorCalls).Rounds(6);
+
+TEST_F(Calls, TheChangesAfterTheRowsACallGeneratesAreGone)
+{
+    Ring(kLongTouch, "Plain Bob", 6);
+    for (int16_t leadHead : {52, 100, 112, 136, 148}) Call(&CallDialogForm::cmbBob, "14", leadHead);
+    ASSERT_EQ(p().PNList(147), "14B");
+    // A bob by hand at the first lead end: ten plain leads follow it, and no
+    // later call stays in the change list.
+    Call(&CallDialogForm::cmbBob, "14", 16);
+    EXPECT_EQ(p().PNList(15), "14B");
+    EXPECT_EQ(p().PNList(135), "12L");
+    EXPECT_NE(MethodRow(136), "......");
+    for (long r = 136; r <= p().NoOfRows + 1; ++r) {
+        ASSERT_EQ(p().PNList(r), "") << r;
+        ASSERT_EQ(MethodRow(r + 1), "......") << r;
+    }
+    EXPECT_TRUE(t.platform.messages.empty());
+}
+
+TEST_F(Calls, ACallTakesTheStageOfTheMethodInForce)
+{
+    // A Minor method with the 7th covering, then Set method... and Quit,
+    // which leaves the stage box empty.
+    const test::CalledTouch touch = test::CalledTouch(7).Rounds(4).Ring("Plain Bob Minor", "ppppp", kMinorCalls).Rounds(6);
+    Ring(touch, "Plain Bob", 6);
+    mnuSetMethod_Click(p());
+    cmdQuitMethodChoose_Click(p());
+    ASSERT_EQ(p().SetMethodDialog.cmbNoOfChBells.Text(), "");
+    Call(&CallDialogForm::cmbBob, "14", 28);
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(p().PNList(27), "147B");
+    ExpectRowsAre(test::CalledTouch(7).Rounds(4).Ring("Plain Bob Minor", "pbppp", kMinorCalls).Rows(), 51);
+}
+
 TEST_F(Calls, RefusedAndFailedCalls)
 {
     struct Case {
@@ -230,7 +269,8 @@ TEST_F(Calls, RefusedAndFailedCalls)
         CallsOn fresh;
         fresh.Ring(c.touch, c.method, c.stage);
         Program& q = fresh.p();
-        const std::string row20 = fresh.MethodRow(20);
+        const core::Table2<char> methodRows = q.MethodRows;
+        const core::Table1<std::string> pnList = q.PNList;
         q.StatsStartRow = 9;
         fresh.MarkFit();
         q.CallDialog.cmbBob.SetText(c.call);
@@ -240,8 +280,10 @@ TEST_F(Calls, RefusedAndFailedCalls)
         EXPECT_EQ(fresh.Refitted(), c.refitted);
         EXPECT_EQ(q.CallDialog.cmbBob.Text().empty(), c.refitted);
         EXPECT_EQ(q.StatsStartRow, c.refitted ? 1 : 9);
-        if (c.refitted) {
-            EXPECT_EQ(fresh.MethodRow(20), row20);
+        // A refused call changes nothing: the method still describes every row.
+        for (long r = 0; r <= q.NoOfRows + 1; ++r) {
+            for (int place = 1; place <= kMaxPlaces; ++place) ASSERT_EQ(q.MethodRows(r, place), methodRows(r, place)) << "row " << r;
+            ASSERT_EQ(q.PNList(r), pnList(r)) << "row " << r;
         }
     }
 }

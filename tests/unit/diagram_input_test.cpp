@@ -492,7 +492,7 @@ protected:
         LoadRounds(p, 8, 40);
         p.Form1.VScroll.SetMax(40);
         p.MethodName = "Plain Bob";
-        p.SetMethodDialog.cmbNoOfChBells.SetText("8");
+        p.Stage = 8;
         p.PNList(16) = "12L";
     }
     void CtrlClick(int row)

@@ -109,7 +109,7 @@ TEST_F(Library, LoadBufferHoldsTheTitlesFromEntryOne)
     LoadBuffer(p());
     EXPECT_EQ(p().MethodTitles, (std::vector<std::string>{"", "Bristol Surprise Major", "Cambridge Surprise Major"}));
     Write("MethodNames8.txt", {});
-    LoadBuffer(p());
+    EXPECT_THROW(LoadBuffer(p()), core::RuntimeError);
     EXPECT_EQ(p().MethodTitles.size(), 3u);  // an empty file leaves the titles
     p().SetMethodDialog.cmbNoOfChBells.SetText("../8");
     EXPECT_THROW(LoadBuffer(p()), core::RuntimeError);
@@ -172,14 +172,25 @@ TEST_F(Library, BadLibraryDataIsReportedAndLeavesTheTouchAsItWas)
     }
 }
 
-TEST_F(Library, ChoosingAStageWithoutItsTitleFileSaysWhichFile)
+// In Set method and in Diagrams alike, a stage whose titles file is missing
+// or empty says so, and the search is not offered.
+TEST(LibraryTitles, ChoosingAStageWithoutTitlesSaysWhichFile)
 {
-    p().NoOfRows = 20;
-    mnuSetMethod_Click(p());
-    p().SetMethodDialog.cmbNoOfChBells.SetListIndex(4);  // "8"
-    EXPECT_EQ(t.platform.MessageTexts(),
-              std::vector<std::string>{"Cannot load the method titles: File not found: " + Folder() + "/MethodNames8.txt"});
-    EXPECT_FALSE(p().SetMethodDialog.txtMethodSearch.Visible());
+    for (const bool diagrams : {false, true})
+        for (const bool empty : {false, true}) {
+            SCOPED_TRACE(std::string(diagrams ? "Diagrams" : "Set method") + (empty ? ", empty" : ", missing"));
+            LibraryRig l;
+            const std::string path = l.Folder() + "/MethodNames8.txt";
+            if (empty) l.Write("MethodNames8.txt", {});
+            l.p().NoOfRows = 20;
+            diagrams ? mnuDiagrams_Click(l.p()) : mnuSetMethod_Click(l.p());
+            l.t.platform.messages.clear();
+            l.p().SetMethodDialog.cmbNoOfChBells.SetListIndex(4);  // "8"
+            EXPECT_EQ(l.t.platform.MessageTexts(),
+                      std::vector<std::string>{"Cannot load the method titles: " +
+                                               (empty ? path + " holds no titles" : "File not found: " + path)});
+            EXPECT_FALSE(l.p().SetMethodDialog.txtMethodSearch.Visible());
+        }
 }
 
 }  // namespace

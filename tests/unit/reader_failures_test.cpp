@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/startup.h"
 #include "fake/test_program.h"
 #include "files/csv_files.h"
 #include "files/lowndes_abel.h"
@@ -120,7 +121,8 @@ TEST_F(HeldTouch, AFailedOpenKeepsTheTouchHeldWithItsName)
     EXPECT_EQ(t.platform.fileRequests.back().fileName, heldPath);
 }
 
-// Refused at once (the Part's own refusals), the file's name is not kept either.
+// Refused before anything is read (no such file, no blow lines), the file's
+// name is not kept either.
 TEST_F(HeldTouch, ARefusedFileLeavesTheNameOfTheTouchHeld)
 {
     Open(kTnv, t.folder.File("missing.tnv"));
@@ -168,6 +170,37 @@ TEST_F(HeldTouch, AFileLargerThanTheTablesIsRefusedUnread)
         const std::string& text = t.platform.messages[0].text;
         EXPECT_EQ(text.rfind(std::string(r->errorPrefix) + path + " is too large (3000000000 bytes)", 0), 0u) << text;
         ExpectHeldTouch();
+    }
+}
+
+// The settings and the touch beside a data file are refused in their own
+// words, not in those of the ringing data.
+TEST(OtherFiles, ATooLargeFileIsRefusedInItsOwnWords)
+{
+    const std::string tail = " is too large (3000000000 bytes) for ";
+    {
+        TestProgram t;
+        const std::string path = t.p().paths.SettingsFile();
+        WriteText(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), 3'000'000'000LL), 0);
+        Form_Load(t.p(), "");
+        EXPECT_TRUE(t.platform.Shown("Error on loading: 75: " + path + tail + "a settings file, which takes at most 390125 bytes"))
+            << t.platform.MessageTexts().back();
+    }
+    {
+        TestProgram t;
+        const std::string data = t.folder.File("touch.tnv"), touch = t.folder.File("touch.tvt");
+        WriteBytes(data, TnvBytes(6, Rounds(6, 10)));
+        WriteText(touch, "");
+        ASSERT_EQ(::truncate(touch.c_str(), 3'000'000'000LL), 0);
+        t.platform.msgAnswers = {forms::MsgResult::OK, forms::MsgResult::Yes};
+        t.p().DataFileName = data;
+        t.p().CommandLineOpen = true;
+        mnuOpenT_Click(t.p());
+        EXPECT_EQ(t.platform.MessageTexts(),
+                  (std::vector<std::string>{"10 rows of data read from disk", "OK to load touch information file?",
+                                            "Load Touch Information error: " + touch + tail +
+                                                "a touch-information file, which takes at most 390125 bytes"}));
     }
 }
 

@@ -44,20 +44,20 @@ public:
     int InBufferCount() override
     {
         Deliver();
-        if (failAt && platform_.now >= *failAt) core::Raise(core::errSerialRead, "Read error");
+        RaiseWhenGone();
         return static_cast<int>(input.size());
     }
     std::vector<uint8_t> Input() override
     {
         Deliver();
         if (!open) core::Raise(core::errPortNotOpen);
-        if (failAt && platform_.now >= *failAt) core::Raise(core::errSerialRead, "Read error");
+        lastArrivals_.clear();
+        RaiseWhenGone();
         std::vector<uint8_t> bytes;
         size_t n = inputLen == 0 ? input.size() : std::min<size_t>(static_cast<size_t>(inputLen), input.size());
-        lastArrival_.reset();
         for (size_t i = 0; i < n; ++i) {
-            if (i == 0) lastArrival_ = arrivals_.front();
             bytes.push_back(input.front());
+            lastArrivals_.push_back(arrivals_.front());
             input.pop_front();
             arrivals_.pop_front();
         }
@@ -69,7 +69,15 @@ public:
         input.clear();
         arrivals_.clear();
     }
-    std::optional<uint32_t> LastInputArrival() const override { return stamps ? lastArrival_ : std::nullopt; }
+    std::optional<uint32_t> LastInputArrival() const override
+    {
+        if (!stamps || lastArrivals_.empty()) return std::nullopt;
+        return lastArrivals_.front();
+    }
+    std::vector<uint32_t> LastInputArrivals() const override
+    {
+        return stamps ? lastArrivals_ : std::vector<uint32_t>{};
+    }
     // Every scripted byte has come and been taken.
     bool Idle() const { return script_.empty() && input.empty(); }
     int64_t TakeOverrun() override { return std::exchange(overrun, 0); }
@@ -80,7 +88,9 @@ public:
     uint32_t replyDelayMs = 5;
     // An answer to the probes other than the protocol's own.
     std::optional<uint8_t> oddReply;
-    // The port fails to read from this time on (a vanished adaptor).
+    // The device goes at this time (a vanished adaptor): nothing due from
+    // then on arrives, and reads fail once the bytes that came before it
+    // have been taken, as a real port's do.
     std::optional<uint32_t> failAt;
     // Whether the port stamps bytes as they arrive.
     bool stamps = false;
@@ -110,22 +120,30 @@ private:
             At(when, {InterfaceBoxProtocol::kIdentification});
         }
     }
-    // What is due arrives in the order it was scripted. Nothing to look at
-    // before the earliest time still to come.
+    bool Gone() const { return failAt && platform_.now >= *failAt; }
+    void RaiseWhenGone() const
+    {
+        if (Gone() && input.empty()) core::Raise(core::errSerialRead, "Read error");
+    }
+    // What is due arrives in the order it was scripted, until the device
+    // goes. Nothing to look at before the earliest time still to come.
     void Deliver()
     {
         if (script_.empty() || platform_.now < nextDue_) return;
         std::vector<Arrival> later;
         for (Arrival& a : script_) {
-            if (a.time <= platform_.now) {
+            const bool afterGoing = failAt && a.time >= *failAt;
+            if (afterGoing && Gone()) continue;
+            if (!afterGoing && a.time <= platform_.now) {
                 for (uint8_t b : a.bytes) {
                     input.push_back(b);
                     arrivals_.push_back(a.time);
                 }
-            } else {
-                nextDue_ = later.empty() ? a.time : std::min(nextDue_, a.time);
-                later.push_back(std::move(a));
+                continue;
             }
+            const uint32_t due = afterGoing ? *failAt : a.time;
+            nextDue_ = later.empty() ? due : std::min(nextDue_, due);
+            later.push_back(std::move(a));
         }
         script_ = std::move(later);
     }
@@ -133,7 +151,7 @@ private:
     std::vector<Arrival> script_;
     uint32_t nextDue_ = 0;
     std::deque<uint32_t> arrivals_;
-    std::optional<uint32_t> lastArrival_;
+    std::vector<uint32_t> lastArrivals_;
 };
 
 // A program whose port is a ScriptedPort, open on COM3, with a moving clock.

@@ -31,6 +31,17 @@ void RingRounds(ScriptedPort& port, uint32_t from, int bells, int rows, int gap,
         }
 }
 
+// The times of every blow in the rows, in order of time.
+std::vector<int32_t> RowTimes(Program& p)
+{
+    std::vector<int32_t> times;
+    for (int r = 1; r <= p.NoOfRows; ++r)
+        for (int q = 1; q <= p.NoOfBells; ++q)
+            if (!p.RingingData(r, q).Empty()) times.push_back(p.RingingData(r, q).time);
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
 struct RecordRig : InterfaceRig {
     RecordRig() { p().SettingsDialog.chkMBI.SetTicked(true); }
     std::vector<BlowRecord> Blows()
@@ -250,12 +261,8 @@ TEST(RecordTouch, OneBadByteOnTheBoxLineCostsAtMostTheBlowItTouches)
         }
         // The touch's time runs on evenly across the fault: every interval
         // kept, a lost blow leaving one gap of two.
-        std::vector<int32_t> times;
-        for (int r = 1; r <= 31; ++r)
-            for (int q = 1; q <= 8; ++q)
-                if (!p.RingingData(r, q).Empty()) times.push_back(p.RingingData(r, q).time);
+        const std::vector<int32_t> times = RowTimes(p);
         ASSERT_EQ(times.size(), static_cast<size_t>(c.kept));
-        std::sort(times.begin(), times.end());
         int gaps = 0;
         for (size_t i = 1; i < times.size(); ++i) {
             const int32_t d = times[i] - times[i - 1];
@@ -263,6 +270,86 @@ TEST(RecordTouch, OneBadByteOnTheBoxLineCostsAtMostTheBlowItTouches)
             else EXPECT_EQ(d, 200) << "after blow " << i;
         }
         EXPECT_EQ(gaps, 240 - c.kept);
+    }
+}
+
+// The window held up mid-touch (a long repaint, a slow disk) while the port
+// stamps what comes: the bytes that waited keep their own times, so every
+// blow of either interface is kept, at the interval it was rung.
+TEST(RecordTouch, BusyWindowCostsNoBlow)
+{
+    struct Case {
+        bool ownBox;
+        uint32_t holdMs;
+    };
+    for (const Case& c : {Case{true, 1000}, Case{true, 2000}, Case{false, 1000}, Case{false, 2000}}) {
+        SCOPED_TRACE(std::string(c.ownBox ? "own box" : "Multi Bell Interface") + ", held " + std::to_string(c.holdMs) + " ms");
+        RecordRig rig;
+        Program& p = rig.p();
+        p.TanvoIFB = c.ownBox;
+        rig.port->device = c.ownBox ? Device::OwnBox : Device::Mbi;
+        rig.port->stamps = true;
+        RingRounds(*rig.port, rig.Now() + 100, 6, 30, 220, c.ownBox);
+        bool held = false;
+        rig.eachYield = [&] {
+            if (!held && !p.DingArray(90).Empty()) {
+                held = true;
+                rig.platform().now += c.holdMs;
+            }
+        };
+        mnuRecB_Click(p);
+        EXPECT_FALSE(rig.ranAway);
+        EXPECT_TRUE(held);
+        EXPECT_EQ(p.BlowCount, 180);
+        EXPECT_TRUE(rig.platform().messages.empty()) << rig.platform().MessageTexts().front();
+        const std::vector<int32_t> times = RowTimes(p);
+        ASSERT_EQ(times.size(), 180u);
+        for (size_t i = 1; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], 220) << "after blow " << i;
+    }
+}
+
+// The adaptor pulled out just after the box's last message, which had to
+// wait at the port behind others: the blows it holds are all kept.
+TEST(RecordTouch, VanishedPortKeepsEveryMessageTheBoxSent)
+{
+    struct Case {
+        const char* what;
+        int heldAfter;      // the window is held up for a second once this blow is taken
+        bool lastTogether;  // the last two messages come as one piece
+    };
+    const Case cases[] = {
+        {"the window busy for the last three blows", 97, false},
+        {"the window busy for the last two, which came together", 98, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordRig rig;
+        Program& p = rig.p();
+        p.FileSeq = 1;
+        p.TanvoIFB = true;
+        rig.port->device = Device::OwnBox;
+        rig.port->stamps = true;
+        const uint32_t t0 = rig.Now() + 100;
+        for (int k = 0; k < 100; ++k) {
+            const uint32_t at = t0 + static_cast<uint32_t>(k == 99 && c.lastTogether ? 98 : k) * 200;
+            rig.port->BoxBlow(at, "12345"[k % 5], 5000 + k * 200);
+        }
+        rig.port->failAt = t0 + 99 * 200 + 50;
+        bool held = false;
+        rig.eachYield = [&] {
+            if (!held && !p.DingArray(c.heldAfter).Empty()) {
+                held = true;
+                rig.platform().now += 1000;
+            }
+        };
+        mnuRecB_Click(p);
+        EXPECT_FALSE(rig.ranAway);
+        EXPECT_EQ(p.BlowCount, 100);
+        EXPECT_EQ(rig.platform().MessageTexts(),
+                  (std::vector<std::string>{kReadProblem + "\nThe touch so far (100 blows) was kept and saved as " +
+                                            rig.t.folder.File("Tanvo_26_12_27_2.tnv")}));
+        EXPECT_EQ(p.NoOfRows, 20);
+        EXPECT_EQ(RowTimes(p).size(), 100u);
     }
 }
 

@@ -349,10 +349,15 @@ TEST(SettingsDialog, OkErrorsEndInItsMessageAndTheDialogStays)
     struct Case {
         const char *port, *threshold, *message;
         bool portOpenAfter;
+        const char* timeOut = "2";
+        const char* alpha = "0.4";
     };
     for (const Case& c : {Case{"COM7", "50", "Problem with Settings Dialog: Invalid port number", false},
                           Case{"COMx", "50", "Problem with Settings Dialog: Invalid port number", false},
-                          Case{"COM1", "300", "Problem with Settings Dialog: Overflow", true}}) {
+                          Case{"COM1", "300", "Problem with Settings Dialog: Error Threshold \"300\" is out of range", true},
+                          Case{"COM1", "50", "Problem with Settings Dialog: Time-out \"1e30\" is out of range", true, "1e30"},
+                          Case{"COM1", "50", "Problem with Settings Dialog: Alpha \"1e39\" is out of range", true, "2", "1e39"},
+                          Case{"COM1", "50", "Problem with Settings Dialog: Time-out \"1e999\" is out of range", true, "1e999"}}) {
         TestProgram t;
         Program& p = t.p();
         t.serial().openable = {"COM1"};
@@ -362,6 +367,8 @@ TEST(SettingsDialog, OkErrorsEndInItsMessageAndTheDialogStays)
 
         p.SettingsDialog.cmbCOMport.SetText(c.port);
         p.SettingsDialog.txtErrorThresh.SetText(c.threshold);
+        p.SettingsDialog.txtTimeOut.SetText(c.timeOut);
+        p.SettingsDialog.txtAlpha.SetText(c.alpha);
         bool shownAfter = false;
         t.platform.onModal["SettingsDialog"] = [&](forms::Form& f) {
             p.SettingsDialog.OKButton.Press();

@@ -1,8 +1,15 @@
 // Reading and writing the program's own ringing-data file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "core/numbers.h"
 #include "fake/test_program.h"
 #include "file_size_limit.h"
 #include "files/tanvo_file.h"
@@ -344,6 +351,173 @@ TEST_F(TanvoFile, FailedWriteLeavesTheOldFileIntact)
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(t.folder.Path())) files += e.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+std::set<std::string> FolderEntries(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// One row whose times say which save wrote it.
+void MarkRow(Program& p, int32_t mark)
+{
+    p.NoOfBells = 4;
+    for (int q = 1; q <= 4; ++q) p.RingingData(1, q) = {static_cast<char>('0' + q), mark + q};
+}
+std::vector<uint8_t> MarkedBytes(int32_t mark)
+{
+    return TnvBytes(4, {{'1', mark + 1}, {'2', mark + 2}, {'3', mark + 3}, {'4', mark + 4}});
+}
+
+// Another program on the folder saves under the number this save found
+// free, after it looked: the save takes the next number, and its touch
+// information goes with it.
+TEST_F(TanvoFile, AnAutomaticSaveTakesTheNextNumberWhenItsNameIsTakenMeanwhile)
+{
+    MarkRow(p(), 0);
+    p().HaveTouchInfo = true;
+    p().PNList(1) = "x";
+    t.platform.today = {2026, 3, 9};
+    const std::string taken = t.folder.File("Tanvo_26_03_09_1.tnv");
+    const std::vector<uint8_t> rival = TnvBytes(4, Rounds(4, 2));
+    int readings = 0;
+    t.platform.onToday = [&] {
+        if (++readings == 2) WriteBytes(taken, rival);
+    };
+    p().FileSeq = 1;
+    AutoSave(p(), "Tanvo");
+    EXPECT_EQ(ReadBytes(taken), rival);
+    const std::string saved = t.folder.File("Tanvo_26_03_09_2");
+    EXPECT_EQ(ReadBytes(saved + ".tnv"), MarkedBytes(0));
+    EXPECT_EQ(p().FileSeq, 2);
+    EXPECT_EQ(p().DataFileName, saved + ".tvt");
+    EXPECT_EQ(FolderEntries(t.folder.Path()),
+              (std::set<std::string>{"Tanvo_26_03_09_1.tnv", "Tanvo_26_03_09_2.tnv", "Tanvo_26_03_09_2.tvt"}));
+    EXPECT_TRUE(t.platform.messages.empty()) << t.platform.messages[0].text;
+}
+
+// Two programs saving touch after touch into one folder at once.
+TEST(AutomaticSaves, TwoProgramsOnOneFolderKeepEverySave)
+{
+    constexpr int kSaves = 100;
+    TempFolder shared;
+    TestProgram programs[2];
+    std::vector<std::string> names[2];
+    auto saver = [&](int who) {
+        Program& q = programs[who].p();
+        q.paths.folder = shared.Path();
+        for (int i = 0; i < kSaves; ++i) {
+            MarkRow(q, who * 1000 + i * 10);
+            q.FileSeq = core::Add<int16_t>(q.FileSeq, 1);
+            AutoSave(q, "Tanvo");
+            names[who].push_back(q.DataFileName);
+        }
+    };
+    std::thread first(saver, 0), second(saver, 1);
+    first.join();
+    second.join();
+    for (int who = 0; who < 2; ++who) {
+        EXPECT_TRUE(programs[who].platform.messages.empty()) << programs[who].platform.messages[0].text;
+        ASSERT_EQ(names[who].size(), size_t{kSaves});
+        for (int i = 0; i < kSaves; ++i)
+            EXPECT_EQ(ReadBytes(names[who][static_cast<size_t>(i)]), MarkedBytes(who * 1000 + i * 10)) << names[who][static_cast<size_t>(i)];
+    }
+    EXPECT_EQ(FolderEntries(shared.Path()).size(), size_t{2 * kSaves});
+}
+
+// Where a file system lacks the rename that refuses to replace (or hard
+// links too), the save's other ways keep to the same rule.
+TEST(AutomaticSaves, EveryWayOfTakingANameLeavesATakenOneAlone)
+{
+    for (NameClaim way : {NameClaim::Rename, NameClaim::Link, NameClaim::Create}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        TempFolder folder;
+        const std::vector<uint8_t> old = TnvBytes(4, Rounds(4, 2));
+        WriteBytes(folder.File("taken.tnv"), old);
+        EXPECT_FALSE(WriteFileWithoutReplacing(folder.File("taken.tnv"), MarkedBytes(0), way));
+        EXPECT_EQ(ReadBytes(folder.File("taken.tnv")), old);
+        EXPECT_TRUE(WriteFileWithoutReplacing(folder.File("free.tnv"), MarkedBytes(0), way));
+        EXPECT_EQ(ReadBytes(folder.File("free.tnv")), MarkedBytes(0));
+        EXPECT_EQ(FolderEntries(folder.Path()), (std::set<std::string>{"free.tnv", "taken.tnv"}));
+    }
+}
+
+// The name of an automatic save comes from a method library or a touch
+// file: it stays in the program folder, takes each method once and keeps to
+// a length that any file system takes, while the touch information keeps
+// the name as it is.
+TEST(AutomaticSaves, ANameFromAFileMakesASafeFileName)
+{
+    std::string spliced = "Cambridge Surprise";
+    for (int i = 0; i < 30; ++i) spliced += i % 2 ? " & Cambridge Surprise" : " & Yorkshire Surprise";
+    std::string many = "Method 01";
+    for (int i = 2; i <= 30; ++i) many += " & Method " + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    std::string accents, accentsCut;
+    for (int i = 0; i < 120; ++i) accents += "\xc3\xa9";
+    for (int i = 0; i < 50; ++i) accentsCut += "\xc3\xa9";
+    const struct {
+        const char* what;
+        std::string name, stem;
+    } cases[] = {
+        {"a path out of the folder", "../outside/Plain Bob", "-outside-Plain Bob"},
+        {"a path of the collection's own", "AC/DC Delight", "AC-DC Delight"},
+        {"a backslash and dots", "..\\..\\x", "-.-x"},
+        {"control characters", "Plain\tBob\x01\r\nMajor", "Plain-Bob---Major"},
+        {"a spliced touch", spliced, "Cambridge Surprise & Yorkshire Surprise"},
+        {"a touch of many methods",
+         many, "Method 01 & Method 02 & Method 03 & Method 04 & Method 05 & Method 06 & Method 07 & Method 08"},
+        {"a long name of letters of two bytes", accents, accentsCut},
+        {"a name that is fine", "Plain Bob", "Plain Bob"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram t;
+        Program& p = t.p();
+        p.paths.folder = t.folder.File("Tanvo");
+        std::filesystem::create_directory(p.paths.folder);
+        std::filesystem::create_directory(t.folder.File("outside"));
+        MarkRow(p, 0);
+        p.HaveTouchInfo = true;
+        p.PNList(1) = "x";
+        p.MethodName = c.name;
+        p.FileSeq = 1;
+        AutoSave(p, c.name);
+        EXPECT_TRUE(t.platform.messages.empty()) << t.platform.messages[0].text;
+        const std::string stem = c.stem + "_26_12_27_1";
+        EXPECT_EQ(FolderEntries(p.paths.folder), (std::set<std::string>{stem + ".tnv", stem + ".tvt"}));
+        EXPECT_TRUE(FolderEntries(t.folder.File("outside")).empty());
+        EXPECT_EQ(p.DataFileName, p.paths.In(stem + ".tvt"));
+        EXPECT_EQ(FileText(p.paths.In(stem + ".tvt")).rfind(c.name + "\t", 0), 0u);
+    }
+}
+
+// A save cut off (the program killed, the machine off) leaves its hidden
+// temporary file; the next save of that file removes it, but not one that
+// another save is writing now, nor another file's.
+TEST_F(TanvoFile, ASaveRemovesWhatAnInterruptedSaveOfTheSameFileLeft)
+{
+    const std::string out = t.folder.File("keep.tnv");
+    WriteBytes(out, TnvBytes(4, Rounds(4, 1)));
+    const std::vector<uint8_t> part = TnvBytes(4, Rounds(4, 3));
+    for (const char* name : {".keep.tnv.aB3xYz", ".keep.tnv.Q1w2E3", ".other.tnv.aB3xYz", ".keep.tnv.old", "keep.tnv.aB3xYz",
+                             ".keep.tnv.LiVe01", ".Tanvo_26_12_27_1.tnv.zZ9yY8"})
+        WriteBytes(t.folder.File(name), part);
+    const int live = ::open(t.folder.File(".keep.tnv.LiVe01").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    MarkRow(p(), 0);
+    t.platform.fileAnswers.push_back(out);
+    mnuSave_Click(p());
+    p().FileSeq = 1;
+    AutoSave(p(), "Tanvo");
+    ::close(live);
+    EXPECT_EQ(ReadBytes(out), MarkedBytes(0));
+    EXPECT_EQ(FolderEntries(t.folder.Path()),
+              (std::set<std::string>{"keep.tnv", ".other.tnv.aB3xYz", ".keep.tnv.old", "keep.tnv.aB3xYz", ".keep.tnv.LiVe01",
+                                     "Tanvo_26_12_27_1.tnv"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // cannot be saved, and an append that fails.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "called_touch_fixture.h"
@@ -315,6 +317,18 @@ TEST(TouchCollection, TouchesThatCannotBeSaved)
     EXPECT_EQ(quiet.t.platform.fileRequests.size(), 1u);
 }
 
+TEST(TouchCollection, TheStageSavedIsTheMethodsWhateverTheStageBoxHolds)
+{
+    Tower tower;
+    tower.Ring(kMinorTouch);
+    tower.Discover();
+    // Set method..., then Quit: the stage box is left empty.
+    mnuSetMethod_Click(tower.p());
+    cmdQuitMethodChoose_Click(tower.p());
+    tower.SaveScript("t");
+    EXPECT_EQ(test::FileText(tower.collection), "\r\nTitle: t\r\nPlain Bob,6 -BS-BSRR\r\nEnd\r\n");
+}
+
 // The rounds written after a touch has come round (on a call here) run out
 // sixty rows on; a longer rest in rounds ends the touch there rather than
 // refusing it.
@@ -369,6 +383,19 @@ TEST(TouchCollection, AFailedAppendLeavesTheCollectionAsItWas)
     // Nor is anything of the new one left beside it.
     for (const auto& entry : std::filesystem::directory_iterator(tower.t.folder.Path()))
         EXPECT_NE(entry.path().filename().string().rfind(".touches.tvc", 0), 0u) << entry.path();
+}
+
+TEST(TouchCollection, ATooLargeCollectionIsRefusedInItsOwnWords)
+{
+    Tower tower;
+    tower.Ring(kMinorTouch);
+    tower.Discover();
+    test::WriteText(tower.collection, "");
+    ASSERT_EQ(::truncate(tower.collection.c_str(), 3'000'000'000LL), 0);
+    tower.SaveScript("lost");
+    EXPECT_EQ(tower.t.platform.MessageTexts(),
+              std::vector<std::string>{"Touch save error: " + tower.collection +
+                                       " is too large (3000000000 bytes) for a touch collection, which takes at most 390125 bytes"});
 }
 
 }  // namespace

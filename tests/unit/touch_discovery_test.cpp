@@ -144,6 +144,25 @@ TEST_F(Discovery, WhileRecordingTheTouchIsSavedWithoutAsking)
     EXPECT_TRUE(std::filesystem::exists(t.folder.File("Plain Bob_26_12_27_4.tvt")));
 }
 
+// The collection's own titles may hold a path separator: the save stays in
+// the program folder, and the touch information keeps the method's name.
+TEST_F(Discovery, ARecordedTouchOfAMethodWithASlashInItsNameIsSaved)
+{
+    const test::ExtraMethod acdc{"AC/DC Delight Minor", 6, "-36-14-12-16.34-34.36,12", "142635"};
+    std::vector<test::ExtraMethod> methods = test::RungMethods();
+    methods.push_back(acdc);
+    test::WriteTestLibrary(t.folder.File("CCCBR_lib"), methods);
+    Open(test::CalledTouch(6).Rounds(4).Ring(acdc, "ppppp", kMinorCalls).Rounds(6));
+    p().FileSeq = 4;
+    p().RecTouch = true;
+    mnuDetectMethod_Click(p());
+    EXPECT_EQ(p().MethodName, "AC/DC Delight");
+    EXPECT_TRUE(t.platform.messages.empty()) << t.platform.messages[0].text;
+    const std::string saved = t.folder.File("AC-DC Delight_26_12_27_4");
+    EXPECT_TRUE(std::filesystem::exists(saved + ".tnv"));
+    EXPECT_EQ(test::FileText(saved + ".tvt").rfind("AC/DC Delight\t6 ", 0), 0u);
+}
+
 // Rows that no method rings: each a shuffle of the bells.
 test::CalledTouch& Scramble(test::CalledTouch& touch, std::vector<std::string>& rows, size_t from, size_t count, int stage)
 {
@@ -233,6 +252,25 @@ TEST_F(Discovery, WorkOutTouchFollowsFromTheRowChosen)
     EXPECT_EQ(test::CallsFound(p()), expected);
     EXPECT_TRUE(p().MethodKnown);
     EXPECT_EQ(p().Form1.lblSorted.Caption(), "Plain Bob");
+}
+
+TEST_F(Discovery, WorkOutTouchAfterSetMethodAndQuitLooksUpTheChangeOfMethodAtTheStageInForce)
+{
+    Open(test::CalledTouch(8).Rounds(4).Ring("Plain Bob Major", "ppb", kMajorCalls).Ring("Cambridge Surprise Major", "ppbpp", kSurpriseMajorCalls));
+    SetMethodDialogForm& d = p().SetMethodDialog;
+    p().MethodName = "Plain Bob";
+    d.cmbNoOfChBells.SetText("8");
+    d.txtStartRow.SetText("5");
+    cmdDoneMethodChoose_Click(p());
+    // Set method..., then Quit: the stage box is left empty.
+    mnuSetMethod_Click(p());
+    cmdQuitMethodChoose_Click(p());
+    ASSERT_EQ(d.cmbNoOfChBells.Text(), "");
+    t.platform.messages.clear();
+    t.platform.msgAnswers = {forms::MsgResult::No};
+    ImplementCall(p(), "", "Work out touch", 20);
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Save touch?"});
+    EXPECT_EQ(p().MethodName, "Plain Bob & Cambridge Surprise");
 }
 
 TEST_F(Discovery, AFailureInsideIsTheCallersToReport)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "called_touch_fixture.h"
 #include "fake/test_program.h"
@@ -226,6 +227,112 @@ TEST_F(TouchInfoFile, AFileThatCannotBeReadLeavesTheRingingAndNoMethod)
             std::sort(sorted.begin(), sorted.end());
             std::sort(expected.begin(), expected.end());
             ASSERT_EQ(sorted, expected) << "row " << r + 1;  // every blow of the ringing is there
+        }
+    }
+}
+
+// The method set from row 5 by the set-method dialog's Done; then Set
+// method... and Quit, which leave the stage box empty.
+void SetPlainBobMinor(Program& p, const std::string& startRow)
+{
+    SetMethodDialogForm& d = p.SetMethodDialog;
+    p.MethodName = "Plain Bob";
+    d.cmbNoOfChBells.SetText("6");
+    d.txtStartRow.SetText(startRow);
+    cmdDoneMethodChoose_Click(p);
+    ASSERT_TRUE(p.MethodKnown);
+    mnuSetMethod_Click(p);
+    cmdQuitMethodChoose_Click(p);
+    ASSERT_EQ(d.cmbNoOfChBells.Text(), "");
+}
+
+const char* const kPlainBobMinorNotation = "-\t16\t-\t16\t-\t16\t-\t16\t-\t16\t-\t12";
+const std::string kPlainLead = "-.16.-.16.-.16.-.16.-.16.-.12L.";
+
+TEST_F(TouchInfoFile, TheLineWrittenForAPlainCourse)
+{
+    test::WriteTestLibrary(t.folder.File("CCCBR_lib"));
+    OpenData(t, data, forms::MsgResult::Yes);
+    SetPlainBobMinor(p(), "5");
+    SaveTouchInfo(p());
+    EXPECT_EQ(test::FileText(t.folder.File("touch.tvt")),
+              std::string("Plain Bob\t6 5 ") + kPlainBobMinorNotation + " 135264 123456 R.R.R.-M.16.-.16.-.16.-.16.-.16.-.12L." +
+                  kPlainLead + kPlainLead + kPlainLead + kPlainLead + "R.R.R.R.R.R. d p\r\n");
+}
+
+TEST_F(TouchInfoFile, TheLineWrittenForADiagram)
+{
+    test::WriteTestLibrary(t.folder.File("CCCBR_lib"));
+    mnuDiagrams_Click(p());
+    SetPlainBobMinor(p(), "1");
+    p().DataFileName = t.folder.File("diagram.tnv");
+    SaveTouchInfo(p());
+    // From row 0, with no rounds after the course.
+    EXPECT_EQ(test::FileText(t.folder.File("diagram.tvt")), std::string("Plain Bob\t6 1 ") + kPlainBobMinorNotation +
+                                                                 " 135264 123456 -M.16.-.16.-.16.-.16.-.16.-.12L." + kPlainLead +
+                                                                 kPlainLead + kPlainLead + kPlainLead + " D P\r\n");
+}
+
+// Save as over the data file opened, whose older touch information beside
+// it was not loaded: what is kept beside it is the touch the diagram shows.
+TEST_F(TouchInfoFile, SaveAsKeepsTheTouchInForceAndNoOlderOne)
+{
+    struct Case {
+        const char* name;
+        std::function<void(test::TestProgram&)> touch;
+        bool saved;  // a touch with a bob at the second lead end is kept; else none
+    } cases[] = {
+        {"a bob by hand in the touch worked out",
+         [](test::TestProgram& at) {
+             at.platform.msgAnswers = {forms::MsgResult::No};
+             mnuDetectMethod_Click(at.p());
+             CallDialogForm& d = at.p().CallDialog;
+             d.cmbBob.SetText("14");
+             cmdDoneChooseCall_Click(at.p());
+             ImplementCall(at.p(), "14", "", 28);
+         },
+         true},
+        {"a touch replayed",
+         [](test::TestProgram& at) {
+             const std::string collection = at.folder.File("touches.tvc");
+             test::WriteText(collection, "\r\nTitle: a touch\r\nPlain Bob,6 -B\r\nEnd\r\n");
+             at.platform.fileAnswers.push_back(collection);
+             mnuLoadTouch_Click(at.p());
+             TouchDialogForm& d = at.p().TouchDialog;
+             d.lstTitles.SetListIndex(0);
+             d.txtStartRow.UserEdit("5");
+             d.cmdDoneTouchSelect.Press();
+         },
+         true},
+        {"no touch", [](test::TestProgram&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestProgram at;
+        test::DefaultFitSettings(at.p());
+        test::WriteTestLibrary(at.folder.File("CCCBR_lib"));
+        const std::string path = at.folder.File("touch.tnv");
+        test::WriteBytes(path, test::ReadBytes(data));
+        // An older touch, with a bob at the first lead end.
+        test::WriteText(at.folder.File("touch.tvt"), Line("R.R.R.-M.16.-.16.-.16.-.16.-.16.-.14B."));
+        OpenData(at, path, forms::MsgResult::No);
+        c.touch(at);
+        ASSERT_EQ(at.p().PNList(27), c.saved ? "14B" : "");
+        at.platform.messages.clear();
+        at.platform.fileAnswers.push_back(path);
+        mnuSave_Click(at.p());
+        EXPECT_EQ(at.platform.MessageTexts(), std::vector<std::string>{"70 rows of data saved to disk"});
+        EXPECT_EQ(std::filesystem::exists(at.folder.File("touch.tvt")), c.saved);
+        if (!c.saved) continue;
+
+        test::TestProgram again;
+        test::DefaultFitSettings(again.p());
+        for (const char* f : {"touch.tnv", "touch.tvt"}) std::filesystem::copy(at.folder.File(f), again.folder.File(f));
+        OpenData(again, again.folder.File("touch.tnv"), forms::MsgResult::Yes);
+        ASSERT_TRUE(again.p().MethodKnown);
+        for (long r = 0; r <= at.p().NoOfRows + 1; ++r) {
+            ASSERT_EQ(again.p().PNList(r), at.p().PNList(r)) << "row " << r;
+            ASSERT_EQ(test::MethodRow(again.p(), r), test::MethodRow(at.p(), r)) << "row " << r;
         }
     }
 }

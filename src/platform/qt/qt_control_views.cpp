@@ -1,8 +1,10 @@
 #include "platform/qt/qt_control_views.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -51,6 +53,31 @@ public:
     {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        frameUp_.setSingleShot(true);
+        frameUp_.setTimerType(Qt::PreciseTimer);
+        connect(&frameUp_, &QTimer::timeout, this, [this] { ShowHeld(); });
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+            connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ShowHeld(); });
+    }
+
+    // Asks for a repaint of the part drawn, at most once a frame. A graph
+    // drawn a segment at a time, yielding after each, would otherwise repaint
+    // and send each segment to the screen on its own, waiting for the X
+    // server every time: thousands of round trips for what the eye sees as
+    // one picture. Drawn while a repaint is asked for already, or a frame
+    // after the last, it is asked for at once; otherwise it is held until the
+    // frame is up, or until the event loop has nothing left to do and would
+    // sleep. A yield with nothing new drawn paints nothing.
+    void Show(const QRect& part)
+    {
+        if (events_.Closing() || part.isEmpty()) return;
+        if (asked_ || !lastPaint_.isValid() || lastPaint_.elapsed() >= kFrameMs) {
+            Ask(part);
+            return;
+        }
+        // Held as its bounds: a region of every segment would grow with each.
+        held_ |= part;
+        if (!frameUp_.isActive()) frameUp_.start(static_cast<int>(kFrameMs - lastPaint_.elapsed()));
     }
 
     // The part of the widget that the box's last operation touches, or the
@@ -73,6 +100,8 @@ protected:
     // yielding after each, costs what it adds.
     void paintEvent(QPaintEvent* event) override
     {
+        asked_ = false;
+        lastPaint_.start();
         const std::vector<forms::DrawOp>& ops = box_.Ops();
         if (!Kept()) {
             const qreal ratio = devicePixelRatioF();
@@ -145,8 +174,28 @@ private:
                back_ == box_.BackColor() && sx == sx_ && sy == sy_ && painted_ <= box_.Ops().size();
     }
 
+    static constexpr qint64 kFrameMs = 16;
+
+    void Ask(const QRect& part)
+    {
+        update(part);
+        // A hidden widget paints nothing: no paint is waited for.
+        asked_ = isVisible();
+    }
+    void ShowHeld()
+    {
+        frameUp_.stop();
+        if (held_.isEmpty() || events_.Closing()) return;
+        Ask(held_);
+        held_ = QRect();
+    }
+
     UserEvents& events_;
     forms::PictureBox& box_;
+    bool asked_ = false;       // a repaint asked for and not yet painted
+    QElapsedTimer lastPaint_;  // since the last paint
+    QRect held_;               // drawn since, not yet asked for
+    QTimer frameUp_;
     QImage kept_;
     uint64_t clears_ = 0;
     forms::Color back_;
@@ -683,12 +732,17 @@ public:
     // A new operation: only what it touches changes on the screen.
     void Redrawn(forms::Control&) override
     {
-        if (!events.Closing()) widget->update(static_cast<PictureWidget*>(widget)->LastDrawn());
+        auto* w = static_cast<PictureWidget*>(widget);
+        w->Show(w->LastDrawn());
     }
 
 protected:
     // Repaints are coalesced: a diagram of many operations paints once.
-    void Sync() override { widget->update(); }
+    void Sync() override
+    {
+        auto* w = static_cast<PictureWidget*>(widget);
+        w->Show(w->rect());
+    }
 };
 
 class TimerView : public ControlViewBase {

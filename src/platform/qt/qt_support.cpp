@@ -4,8 +4,11 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tanvo::platform {
@@ -224,13 +227,64 @@ QMessageBox::Icon IconOf(forms::MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Height of text wrapped at width.
+int WrappedHeight(const QFontMetrics& metrics, int width, const QString& text)
+{
+    return metrics.boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, text).height();
+}
+
+// The first lines of a text too tall for the screen (a long notice after a
+// runaway recording) and how many more there are; the whole text goes
+// under "Show Details...". The box may not wrap more narrowly than Qt's
+// message box does (at most half the screen, 500 pixels), and the frame,
+// buttons and the opened details take the reserve.
+void FitToScreen(QMessageBox& box, const QString& text, const QWidget* parent)
+{
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    constexpr int kReserve = 300, kIconAndMargins = 120;
+    const int room = area.height() - kReserve;
+    const int width = std::max(100, std::min(area.width() / 2, 500) - kIconAndMargins);
+    const QFontMetrics metrics(box.font());
+    if (WrappedHeight(metrics, width, text) <= room) return;
+
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int noteHeight = 2 * metrics.lineSpacing();
+    int used = 0;
+    qsizetype kept = 0;
+    for (; kept < lines.size(); ++kept) {
+        const int h = WrappedHeight(metrics, width, lines[kept]);
+        if (used + h > room - noteHeight) break;
+        used += h;
+    }
+    QString shown = QStringList(lines.mid(0, kept)).join(QLatin1Char('\n'));
+    if (kept == 0) {
+        // One line alone too tall: as much of it as fits.
+        qsizetype lo = 0, hi = lines[0].size();
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (WrappedHeight(metrics, width, lines[0].left(mid)) <= room - noteHeight) lo = mid;
+            else hi = mid - 1;
+        }
+        shown = lines[0].left(lo) + QStringLiteral("...");
+        kept = 1;
+    }
+    const qsizetype rest = lines.size() - kept;
+    if (rest > 0) shown += QStringLiteral("\n... and %1 more line%2").arg(rest).arg(rest == 1 ? "" : "s");
+    box.setText(shown);
+    box.setDetailedText(text);
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const forms::MsgBoxRequest& request, QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setTextFormat(Qt::PlainText);
-    box->setText(FromProgramText(request.text));
+    const QString text = FromProgramText(request.text);
+    box->setText(text);
+    FitToScreen(*box, text, parent);
     box->setWindowTitle(WindowTitle(request.title));
     box->setIcon(IconOf(request.icon));
     const auto buttons = ButtonsOf(request.buttons);

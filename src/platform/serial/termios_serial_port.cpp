@@ -94,7 +94,7 @@ void TermiosSerialPort::Open()
         stopping_ = false;
     }
     devicePath_ = path;
-    lastArrival_.reset();
+    lastInput_.clear();
     fd_ = fd.Release();
     wakeFd_ = wake.Release();
     reader_ = std::thread([this] { ReaderLoop(); });
@@ -164,33 +164,39 @@ std::vector<uint8_t> TermiosSerialPort::Input()
 {
     RequireOpen();
     std::lock_guard lock(mutex_);
+    lastInput_.clear();
     if (queue_.empty()) {
         if (lost_) RaiseLost();
-        lastArrival_.reset();
         return {};
     }
     size_t n = queue_.size();
     if (inputLen_ > 0) n = std::min(n, static_cast<size_t>(inputLen_));
     std::vector<uint8_t> bytes;
     bytes.reserve(n);
-    lastArrival_ = queue_.front();
-    for (size_t i = 0; i < n; ++i) {
-        bytes.push_back(queue_.front().byte);
-        queue_.pop_front();
-    }
+    lastInput_.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    for (const Arrival& a : lastInput_) bytes.push_back(a.byte);
     return bytes;
 }
 
 std::optional<uint32_t> TermiosSerialPort::LastInputArrival() const
 {
-    if (!lastArrival_) return std::nullopt;
-    return lastArrival_->stampMs;
+    if (lastInput_.empty()) return std::nullopt;
+    return lastInput_.front().stampMs;
+}
+
+std::vector<uint32_t> TermiosSerialPort::LastInputArrivals() const
+{
+    std::vector<uint32_t> stamps;
+    stamps.reserve(lastInput_.size());
+    for (const Arrival& a : lastInput_) stamps.push_back(a.stampMs);
+    return stamps;
 }
 
 std::optional<uint64_t> TermiosSerialPort::LastInputArrivalMicros() const
 {
-    if (!lastArrival_) return std::nullopt;
-    return uint64_t{lastArrival_->stampMs} * 1000u + lastArrival_->micros;
+    if (lastInput_.empty()) return std::nullopt;
+    return uint64_t{lastInput_.front().stampMs} * 1000u + lastInput_.front().micros;
 }
 
 void TermiosSerialPort::Output(uint8_t byte)

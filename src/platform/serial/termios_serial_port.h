@@ -48,6 +48,7 @@ public:
     // it at once, the reader thread sends it as soon as it can.
     void Output(uint8_t byte) override;
     std::optional<uint32_t> LastInputArrival() const override;
+    std::vector<uint32_t> LastInputArrivals() const override;
     // The same arrival on the microsecond count of the millisecond clock,
     // before it is rounded to milliseconds.
     std::optional<uint64_t> LastInputArrivalMicros() const;
@@ -81,7 +82,8 @@ private:
     int fd_ = -1;
     int wakeFd_ = -1;
     std::thread reader_;
-    std::optional<Arrival> lastArrival_;
+    // The bytes the last Input() returned, with their stamps.
+    std::vector<Arrival> lastInput_;
 
     mutable std::mutex mutex_;
     // Guarded by mutex_:
