@@ -145,15 +145,7 @@ bool AlphaBeta::FitRow(long row, FilterStep& step)
 // Everything after the handstroke gap, from the first row.
 void FitWhole(Program& p)
 {
-    BeginTrail(p, true);
-    ClearFit(p);
-    MakeTimesRelative(p);
-
-    const int n = p.NoOfBells;
-    if (n < 4 || n > 12) {
-        p.MsgBox("Cannot analyse this data: wrong format", forms::MsgButtons::OK, "Analysis error");
-        return;
-    }
+    if (!BeginWholeFit(p, true)) return;
     NoteFitInputs(p);
 
     AlphaBeta filter(p);

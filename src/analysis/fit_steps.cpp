@@ -91,13 +91,20 @@ bool SameRinging(const core::Table2<BlowRecord>& a, const core::Table2<BlowRecor
 
 }  // namespace
 
-void BeginTrail(Program& p, bool alphaBeta)
+bool BeginWholeFit(Program& p, bool alphaBeta)
 {
     FitTrail& trail = p.LastFit;
     trail.complete = false;
     trail.alphaBeta = alphaBeta;
     trail.reached = 0;
     trail.before.resize(kMaxFittedRow + 1);
+    ClearFit(p);
+    MakeTimesRelative(p);
+    if (p.NoOfBells < 4 || p.NoOfBells > 12) {
+        p.MsgBox("Cannot analyse this data: wrong format", forms::MsgButtons::OK, "Analysis error");
+        return false;
+    }
+    return true;
 }
 
 void NoteFitInputs(Program& p)

@@ -29,9 +29,10 @@ struct RowSpan {
     long last = 0;
     bool Empty() const { return first > last; }
 };
-// The trail of a whole fit by the filter begins: nothing to start from
-// until the fit ends.
-void BeginTrail(Program& p, bool alphaBeta);
+// A whole fit by the filter begins: its trail (nothing to start from until
+// the fit ends), the fitted tables emptied and the times made relative.
+// False, told, when the number of bells is none the filters fit.
+bool BeginWholeFit(Program& p, bool alphaBeta);
 // What the fit fits, once its times and settings are final.
 void NoteFitInputs(Program& p);
 // Where the filter stands before the row (pull) it starts.

@@ -227,15 +227,8 @@ void Fit(Program& p, bool fromChange)
             }
         }
 
-        BeginTrail(p, false);
-        ClearFit(p);
-        MakeTimesRelative(p);
-
+        if (!BeginWholeFit(p, false)) return;
         const int n = p.NoOfBells;
-        if (n < 4 || n > 12) {
-            p.MsgBox("Cannot analyse this data: wrong format", forms::MsgButtons::OK, "Analysis error");
-            return;
-        }
         const FirstPullFit first = FirstPull(p, n);
 
         if (!gapMeasured) {
