@@ -44,6 +44,7 @@ void EndTrail(Program& p);
 // average gap): the method rows changed since. Nothing when the whole fit
 // must run.
 std::optional<RowSpan> ChangedMethodRows(const Program& p, bool alphaBeta);
+// The gap ratio and average gap just measured are the last complete fit's.
 bool SameGaps(const Program& p);
 // A row back to what ClearFit leaves in it.
 void ClearFittedRow(Program& p, long row);

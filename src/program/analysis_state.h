@@ -5,7 +5,6 @@
 
 #include "core/table.h"
 #include "program/data_state.h"
-#include "program/method_state.h"
 
 namespace tanvo {
 
