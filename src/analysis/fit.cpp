@@ -26,6 +26,12 @@ void RefitChangedMethodRows(Program& p)
         PrepSFAnalyseChangedMethodRows(p);
 }
 
+bool ChosenFitCanRun(const Program& p)
+{
+    const int n = p.NoOfBells;
+    return n >= 4 && n <= 12 && (p.SettingsDialog.UsesAlphaBeta() || n % 2 == 0);
+}
+
 std::string AlgorithmWord(const Program& p) { return p.SettingsDialog.UsesAlphaBeta() ? "Alpha-beta" : "Hawkear"; }
 
 void FitAndDraw(Program& p)

@@ -12,6 +12,10 @@ void RunChosenFit(Program& p);
 // The chosen fitting after a call or a change of method changed the method
 // rows: the rows before the first one changed keep their fit.
 void RefitChangedMethodRows(Program& p);
+// Whether the chosen filter fits ringing on this many bells: Hawkear
+// fits even numbers only, both 4 to 12. A filter that cannot says why at
+// every run.
+bool ChosenFitCanRun(const Program& p);
 // The chosen filter's name in the statistics texts: "Alpha-beta" or "Hawkear".
 std::string AlgorithmWord(const Program& p);
 // Fits the rows again with the chosen filter and redraws the diagram.

@@ -122,7 +122,8 @@ bool FitPulls(Program& p, long hand, long lastRow, FilterStep step, bool refit)
     double e[2 * kMaxPlaces + 1];
     int32_t fitted[2 * kMaxPlaces + 1];
 
-    for (; hand <= lastRow; hand += 2) {
+    // A pull past the table's last row is past the ringing: the fit is whole.
+    for (; hand <= lastRow && hand + 1 <= kMaxRingingRow; hand += 2) {
         const long back = hand + 1;
         if (p.RingingData(hand, n).Empty() || p.RingingData(back, n).Empty()) break;
         if (refit) {

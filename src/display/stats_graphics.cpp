@@ -160,7 +160,9 @@ void DrawErrorVRowPicture(Program& p)
         pic.SetCurrentX(kGraphLeft);
         pic.SetCurrentY(window[0]);
         int32_t sum = window[0];
-        for (int i = 1; i <= 5; ++i) {
+        // A range of fewer than six rows plots six all the same, but none
+        // past the table's last row.
+        for (int i = 1; i <= 5 && start + i <= kMaxFittedRow; ++i) {
             window[static_cast<size_t>(i)] = y(start + i);
             sum += window[static_cast<size_t>(i)];
             pic.Line(pic.CurrentX(), pic.CurrentY(), x(start + i), sum / (i + 1));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/fit.h"
 #include "analysis/fit_steps.h"
 #include "analysis/handstroke_gap.h"
 #include "core/errors.h"
@@ -103,7 +104,18 @@ void Detect(Program& p)
     p.LeadLength = found != 0 ? found : 12;
     calcHG(p);
 
-    MethodIndexFile index(MethodLibraryFile(p, "z", std::to_string(stage), ".tvm"));
+    const std::string indexPath = MethodLibraryFile(p, "z", std::to_string(stage), ".tvm");
+    auto noMethod = [&] {
+        tell("Cannot find PN match to any method in " + indexPath);
+        p.RedrawAllowed = true;
+        p.HaveTouchInfo = false;
+    };
+    // A cover on four bells leaves three: no stage of the library.
+    if (stage < 4 || stage > 12) {
+        noMethod();
+        return;
+    }
+    MethodIndexFile index(indexPath);
     const int16_t lead = p.LeadLength;
     auto startRow = [&] { return static_cast<long>(core::CInt(core::Val(d.txtStartRow.Text()))); };
     bool known = TryLeads(p, index, p.MethodStartRow, lead, lead);
@@ -121,15 +133,20 @@ void Detect(Program& p)
         known = TryLeads(p, index, startRow(), l, l);
     }
     if (!known) {
-        tell("Cannot find PN match to any method in " + index.Path());
-        p.RedrawAllowed = true;
-        p.HaveTouchInfo = false;
+        noMethod();
         return;
     }
     f.lblSorted.SetCaption(p.MethodName);
     d.ChkStartRounds.SetValue(1);
     cmdDoneMethodChoose_Click(p);
-    if (p.MethodKnown) DiscoverTouch(p, "");
+    if (!p.MethodKnown) return;
+    // Done's fit has said why the chosen filter cannot fit this ringing:
+    // no calls can be worked out without it.
+    if (!ChosenFitCanRun(p)) {
+        p.HaveTouchInfo = false;
+        return;
+    }
+    DiscoverTouch(p, "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 namespace tanvo {
 struct Program;
+class SetMethodDialogForm;
 
 void mnuSetMethod_Click(Program& p);
 void mnuDiagrams_Click(Program& p);
@@ -22,5 +23,9 @@ void ChkStartRounds_Click(Program& p);
 void cmdQuitMethodChoose_Click(Program& p);
 void cmdQuitDiagrams_Click(Program& p);
 void WireSetMethodDialog(Program& p);
+// The main window's label shows the method in force.
+void ShowMethodName(Program& p);
+// Empties the set-method dialog's title list: Done waits for a title chosen.
+void ClearMethodTitles(SetMethodDialogForm& d);
 
 }  // namespace tanvo

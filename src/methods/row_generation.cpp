@@ -188,47 +188,51 @@ bool GenerateRows(Program& p, int16_t startRow, const std::string& mark)
         const std::string start(p.MethodRows.Row(r), p.NoOfBells);
         p.CameRound = false;
         int startsSeen = 0;
-        bool rounds = false;
-        while (!rounds) {
-            for (long k = 1; k <= kMaxLeadLength && !p.ChangeList(k).empty(); ++k) {
-                const std::string& change = p.ChangeList(k);
-                p.CurrentRow = core::Checked<int16_t>(r);
-                ApplyChange(p, change);
-                p.PNList(r) = change;
-                ++r;
-                if (MethodRowIsRounds(p, r) && r - p.MethodStartRow > 3) {
-                    p.PNList(r - 1) += 'R';
-                    rounds = true;
-                    break;
+        // Makes row r + 1. Rows past the table's last would be past the last
+        // row any ringing has: at that row the generation is complete.
+        auto next = [&](const std::string& change) {
+            if (r >= kMaxFittedRow) return false;
+            p.CurrentRow = core::Checked<int16_t>(r);
+            ApplyChange(p, change);
+            return true;
+        };
+        // Lead by lead until rounds (true), or the start row's second return
+        // or the table's end (false).
+        const bool cameRound = [&] {
+            for (;;) {
+                for (long k = 1; k <= kMaxLeadLength && !p.ChangeList(k).empty(); ++k) {
+                    const std::string& change = p.ChangeList(k);
+                    if (!next(change)) return false;
+                    p.PNList(r) = change;
+                    ++r;
+                    if (MethodRowIsRounds(p, r) && r - p.MethodStartRow > 3) {
+                        p.PNList(r - 1) += 'R';
+                        return true;
+                    }
                 }
+                if (p.LeadEndChange == ".") {
+                    --r;
+                    p.PNList(r) += 'L';
+                } else {
+                    if (!next(p.LeadEndChange)) return false;
+                    p.PNList(r) = p.LeadEndChange + "L";
+                }
+                ++r;
+                if (MethodRowIsRounds(p, r)) return true;
+                if (SameRow(p, r, start) && ++startsSeen == 2) return false;
             }
-            if (rounds) break;
-            if (p.LeadEndChange == ".") {
-                --r;
-                p.PNList(r) += 'L';
-            } else {
-                p.CurrentRow = core::Checked<int16_t>(r);
-                ApplyChange(p, p.LeadEndChange);
-                p.PNList(r) = p.LeadEndChange + "L";
-            }
-            ++r;
-            if (MethodRowIsRounds(p, r)) break;
-            if (SameRow(p, r, start) && ++startsSeen == 2) {
-                // The rows end here: changes after them, left from an earlier
-                // generation, would describe rows that are no longer there.
-                ClearPNListFrom(p, r);
-                p.PNList(startRow - 1) += mark;
-                return true;
-            }
-        }
-        // Rounds reached at row r.
+        }();
+        // The rows end at row r: changes after it, left from an earlier
+        // generation, would describe rows that are no longer there.
         ClearPNListFrom(p, r);
-        if (p.DiagramMode) {
-            p.NoOfRows = core::Checked<int16_t>(r);
-        } else {
-            FillRounds(p, core::Checked<int16_t>(r + 1), 100);
-            p.RoundsRow = core::Checked<int16_t>(r);
-            p.CameRound = true;
+        if (cameRound) {
+            if (p.DiagramMode) {
+                p.NoOfRows = core::Checked<int16_t>(r);
+            } else {
+                FillRounds(p, core::Checked<int16_t>(r + 1), 100);
+                p.RoundsRow = core::Checked<int16_t>(r);
+                p.CameRound = true;
+            }
         }
         p.PNList(startRow - 1) += mark;
         return true;

@@ -33,6 +33,7 @@ void CloseDialog(Program& p)
     d.ChkStartRounds.SetEnabled(true);
     d.Hide();
     p.Form1.SetKeyPreview(true);
+    p.BeforeDiagrams.reset();
 }
 
 void FillStageBox(SetMethodDialogForm& d)
@@ -83,6 +84,7 @@ bool DoneSteps(Program& p)
         for (int q = 1; q <= p.NoOfBells && q <= kMaxPlaces; ++q) p.ShowBellLine(q) = false;
         ClearData(p);
         p.DiagramInit = false;
+        p.BeforeDiagrams.reset();
     }
     const double startRow = core::Val(d.txtStartRow.Text());
     if (startRow < 3 && !p.DiagramMode) {
@@ -135,12 +137,18 @@ bool DoneSteps(Program& p)
     for (forms::MenuItem* m : {&f.mnuA_D, &f.mnuSave, &f.mnuExpCSV, &f.mnuExpCSVLin, &f.mnuExpLowndes, &f.mnuExpCorr, &f.mnuSetMethod})
         m->SetEnabled(true);
     f.SetKeyPreview(true);
-    f.lblSorted.SetCaption(p.MethodName);
+    ShowMethodName(p);
     d.SetCaption("Choose Method");
     return true;
 }
 
 }  // namespace
+
+void ClearMethodTitles(SetMethodDialogForm& d)
+{
+    d.lstChooseMethod.Clear();
+    d.cmdDoneMethodChoose.SetEnabled(false);
+}
 
 void mnuSetMethod_Click(Program& p)
 {
@@ -153,7 +161,7 @@ void mnuSetMethod_Click(Program& p)
         return;
     }
     d.Show(false);
-    d.lstChooseMethod.Clear();
+    ClearMethodTitles(d);
     p.Form1.SetKeyPreview(false);
     d.lblChanges.SetCaption("Changes start at row...");
     if (d.lstChooseMethod.Visible()) d.lstChooseMethod.SetFocus();
@@ -165,6 +173,7 @@ void mnuSetMethod_Click(Program& p)
 void mnuDiagrams_Click(Program& p)
 {
     SetMethodDialogForm& d = p.SetMethodDialog;
+    p.BeforeDiagrams = MethodState::BeforeDiagramsState{p.DiagramMode, p.ShowLeadEndPlaces};
     p.DiagramMode = true;
     p.DiagramInit = true;
     p.RedrawAllowed = true;
@@ -174,8 +183,7 @@ void mnuDiagrams_Click(Program& p)
     d.cmdQuitDiagrams.SetVisible(true);
     d.txtMethodSearch.SetText("");
     d.Show(false);
-    d.lstChooseMethod.Clear();
-    d.cmdDoneMethodChoose.SetEnabled(false);
+    ClearMethodTitles(d);
     d.txtMethodSearch.SetVisible(false);
     d.lstChooseMethod.SetVisible(false);
     d.lblChanges.SetCaption("Changes start at row...");
@@ -190,6 +198,8 @@ void mnuDiagrams_Click(Program& p)
 void cmbNoOfChBells_Click(Program& p)
 {
     SetMethodDialogForm& d = p.SetMethodDialog;
+    // A title listed for another stage is not this stage's.
+    ClearMethodTitles(d);
     d.txtMethodSearch.SetEnabled(true);
     p.SearchKeyCount = 0;
     try {
@@ -218,7 +228,7 @@ void txtMethodSearch_KeyPress(Program& p, int16_t& keyAscii)
     ++p.SearchKeyCount;
     if (p.SearchKeyCount < 3) return;
     forms::ListBox& list = d.lstChooseMethod;
-    list.Clear();
+    ClearMethodTitles(d);
     int height = 300;
     const size_t n = p.SearchText.size();
     auto matches = [&](const std::string& title) { return core::Like(p.SearchText, std::string_view(title).substr(0, n)); };
@@ -244,6 +254,8 @@ void lstChooseMethod_MouseDown(Program& p)
 {
     forms::ListBox& list = p.SetMethodDialog.lstChooseMethod;
     std::string name = list.Text();
+    // A click below the titles chooses none.
+    if (name.empty()) return;
     list.Clear();
     list.AddItem(name);
     list.SetHeight(400);
@@ -276,6 +288,13 @@ bool cmdDoneMethodChoose_Click(Program& p)
 
 void cmdQuitMethodChoose_Click(Program& p)
 {
+    // Diagrams... left before it drew a diagram: the program is as it was.
+    if (p.BeforeDiagrams && p.DiagramInit) {
+        p.DiagramMode = p.BeforeDiagrams->diagramMode;
+        p.ShowLeadEndPlaces = p.BeforeDiagrams->showLeadEndPlaces;
+        p.DiagramInit = false;
+        p.SetMethodDialog.cmdQuitDiagrams.SetVisible(p.DiagramMode);
+    }
     CloseDialog(p);
     DrawBlueLines(p);
 }
@@ -298,6 +317,15 @@ void WireSetMethodDialog(Program& p)
     d.cmdDoneMethodChoose.Click = [&p] { cmdDoneMethodChoose_Click(p); };
     d.cmdQuitMethodChoose.Click = [&p] { cmdQuitMethodChoose_Click(p); };
     d.cmdQuitDiagrams.Click = [&p] { cmdQuitDiagrams_Click(p); };
+    // Closing the window is Quit.
+    d.Unload = [&p] { cmdQuitMethodChoose_Click(p); };
+}
+
+void ShowMethodName(Program& p)
+{
+    // The label would take a single "&" for an access key.
+    p.Form1.lblSorted.SetCaption(core::ReplaceNoCase(p.MethodName, "&", "&&"));
+    p.Form1.lblSorted.SetVisible(true);
 }
 
 }  // namespace tanvo

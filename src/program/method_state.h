@@ -2,6 +2,7 @@
 // The method state: the rows the method (with its calls) gives, the change
 // made at every row, one lead's changes, and the set-method dialog's search.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct MethodState {
     bool DiagramMode = false;
     // Diagrams mode clears the data and sizes the ring at the next Done.
     bool DiagramInit = false;
+    // What Diagrams... changed, put back when the dialog is left before a
+    // diagram is drawn.
+    struct BeforeDiagramsState {
+        bool diagramMode = false;
+        bool showLeadEndPlaces = false;
+    };
+    std::optional<BeforeDiagramsState> BeforeDiagrams;
     int16_t LeadLength = 20;
     int16_t MethodStartRow = 0;
     int16_t CurrentRow = 0;

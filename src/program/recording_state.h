@@ -43,6 +43,9 @@ struct RecordingState {
     // What that failure was, held while a bell recording runs: the recording
     // reports it once, with what became of the touch.
     std::string SensorProblem;
+    // Failures met while a bell recording runs that do not stop it, said
+    // once at its end so that no message box holds up the next touch.
+    std::string HeldNotices;
     BoxStreamState BoxStream;
     // Bytes the port dropped since the interface check, its queue full.
     int64_t InputOverrun = 0;

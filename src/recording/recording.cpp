@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "analysis/fit.h"
 #include "core/errors.h"
@@ -191,6 +192,7 @@ void BeginBellRecording(Program& p)
     p.DiagramMode = false;
     p.SensorWaitFailed = false;
     p.SensorProblem.clear();
+    p.HeldNotices.clear();
 }
 
 // A key's time: the clock's, kept across its 2^31 crossing as the bell
@@ -352,6 +354,7 @@ void mnuRecB_Click(Program& p)
     EnableMainMenus(p, true);
     if (p.NoOfRows > 0) SetEndScrollMax(p, p.NoOfRows);
     f.VScroll.SetMin(1);
+    if (!p.HeldNotices.empty()) p.MsgBox(std::exchange(p.HeldNotices, {}), forms::MsgButtons::OK, "");
     ReportDroppedInput(p);
 }
 
@@ -444,6 +447,7 @@ void mnuRecC_Click(Program& p)
         // Back at the last analysed touch, which is the cut one only when it
         // was analysed itself.
         ReportCutTouch(p, cutBlows, cutTouchKept);
+        AddNotice(notices, std::exchange(p.HeldNotices, {}));
         if (!notices.empty()) p.MsgBox(notices, forms::MsgButtons::OK, "");
         ReportDroppedInput(p);
     } catch (const std::exception& e) {

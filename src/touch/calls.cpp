@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "data/ringing_data.h"
 #include "display/blue_lines.h"
+#include "methods/methods.h"
 #include "methods/row_generation.h"
 #include "program/program.h"
 
@@ -86,7 +87,7 @@ void AskForChangeOfMethod(Program& p, int16_t row)
     p.Form1.SetKeyPreview(false);
     d.SetCaption("Change method at row...");
     d.lstChooseMethod.SetVisible(true);
-    d.lstChooseMethod.Clear();
+    ClearMethodTitles(d);
     d.txtMethodSearch.SetText("Click box above to change method");
     d.txtMethodSearch.SetVisible(true);
     d.ChkStartRounds.SetVisible(false);

@@ -69,13 +69,17 @@ private:
     Stop ChangeOfMethod();
     Stop CountFailureAndLookForRounds();
     void StopAfterRmsError();
-    // Discovery ends without a touch: drawing is allowed again and the
-    // method is no longer known.
+    // Discovery ends without a touch: the method is no longer in force, so
+    // the fit, the diagram and the label are of the ringing alone. The rows
+    // found stay for calls made by hand from there.
     void GiveUp()
     {
         p_.RedrawAllowed = true;
         p_.HaveTouchInfo = false;
         p_.MethodKnown = false;
+        p_.Form1.lblSorted.SetCaption("");
+        p_.Form1.lblSorted.SetVisible(false);
+        RefitAllAndDraw(p_);
     }
     void CannotFollow(long row);
     void ReadAlphaBeta()
@@ -317,7 +321,6 @@ Stop Discovery::CountFailureAndLookForRounds()
 
 void Discovery::StopAfterRmsError()
 {
-    p_.Form1.lblSorted.SetVisible(false);
     ReadAlphaBeta();
     GiveUp();
 }
@@ -325,7 +328,6 @@ void Discovery::StopAfterRmsError()
 void Discovery::CannotFollow(long row)
 {
     Tell("Cannot follow the touch after row " + std::to_string(row));
-    DrawBlueLines(p_);
     GiveUp();
 }
 
@@ -339,7 +341,7 @@ void Discovery::Finish()
         for (const std::string& m : methods_) joined += (joined.empty() ? "" : " & ") + m;
         p_.MethodName = joined;
     }
-    p_.Form1.lblSorted.SetCaption(core::ReplaceNoCase(p_.MethodName, "&", "&&"));
+    ShowMethodName(p_);
     if (Recording()) {
         AutoSave(p_, p_.MethodName);
     } else if (p_.MsgBox("Save touch?", forms::MsgButtons::YesNo, "Autosave to " + p_.paths.folder + " folder") ==
@@ -351,6 +353,14 @@ void Discovery::Finish()
 
 void Discovery::Run(const std::string& startRow)
 {
+    if (!ChosenFitCanRun(p_)) {
+        // Every call tried would be measured without a fit: the filter says
+        // once why it cannot run, and nothing is worked out.
+        p_.HaveTouchInfo = false;
+        p_.RedrawAllowed = true;
+        RunChosenFit(p_);
+        return;
+    }
     p_.HaveTouchInfo = true;
     methods_ = {p_.MethodName};
     SetMethodDialogForm& sm = p_.SetMethodDialog;

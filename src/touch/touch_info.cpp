@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "data/ringing_data.h"
 #include "files/tanvo_file.h"
+#include "methods/methods.h"
 #include "methods/row_change.h"
 #include "methods/row_generation.h"
 #include "program/program.h"
@@ -156,6 +157,7 @@ void TakeOver(Program& p, const TouchInfo& t)
     SetCoverForStage(p, p.Stage);
     PrepGenerateRows(p, p.MethodName, p.Stage % 2 == 1);
     f.VScroll.SetLargeChange(p.LeadLength);
+    ShowMethodName(p);
 }
 
 }  // namespace
@@ -202,7 +204,9 @@ void SaveTouchInfo(Program& p)
         WriteFileReplacing(p.DataFileName, std::vector<uint8_t>(line.begin(), line.end()));
     } catch (const std::exception& e) {
         // The data file is saved by now; say that the touch beside it is not.
-        p.MsgBox("Touch information not saved: " + core::DescriptionOf(e), forms::MsgButtons::OK, "");
+        const std::string text = "Touch information not saved: " + core::DescriptionOf(e);
+        if (p.RecContinuous || p.RecTouch) p.HeldNotices += (p.HeldNotices.empty() ? "" : "\n") + text;
+        else p.MsgBox(text, forms::MsgButtons::OK, "");
     }
 }
 

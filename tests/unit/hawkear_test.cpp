@@ -150,6 +150,16 @@ TEST_F(HawkearTest, AnIncompletePullEndsTheFit)
     EXPECT_TRUE(FitControlsEnabled(p));
 }
 
+TEST_F(HawkearTest, ATouchAsLongAsTheTablesIsFittedToItsLastRow)
+{
+    LoadEven(p, 12, kMaxRingingRow, 100, 200);
+    PrepSFAnalyse(p);
+    EXPECT_TRUE(t.platform.messages.empty());
+    EXPECT_EQ(p.CorrectedData(kMaxRingingRow, 12).time, p.RingingData(kMaxRingingRow, 12).time);
+    EXPECT_EQ(p.FittedPositions(kMaxRingingRow, 12), (FittedPosition{1950, 1950}));
+    EXPECT_TRUE(FitControlsEnabled(p));
+}
+
 TEST_F(HawkearTest, OddBellsGetOnlyTheFirstPull)
 {
     LoadEven(p, 5, 6, 100, 200);
@@ -179,7 +189,6 @@ TEST_F(HawkearTest, ErrorsAreReportedWhereTheyArise)
         {"fourteen bells", 14, 4, 0, 0, "Cannot analyse this data: wrong format", "Analysis error", false},
         {"second row far off the grid", 4, 4, 2, 0, "SF Analyse error: Overflow", "Tanvo4_6", false},
         {"later row far off its fit", 4, 6, 3, 0, "SFAnalyse Error: Overflow", "Tanvo4_6", true},
-        {"more rows than the fit holds", 4, 6502, 0, 0, "SFAnalyse Error: Subscript out of range", "Tanvo4_6", true},
         {"more blows than the table holds", 4, 6502, 0, 1, "SF Analyse error: Subscript out of range", "Tanvo4_6", false},
     };
     for (const Case& c : cases) {

@@ -176,6 +176,24 @@ TEST_F(Detection, RefusesWithTheMessageOfEachCase)
     }
 }
 
+TEST_F(Detection, ACoverLeavingThreeBellsEndsAsNoMethodFound)
+{
+    // Reverse Elvaston Alliance Minimus: the 4th lies behind in six of the
+    // eight rows after the start, as a cover would.
+    std::vector<std::string> rows(4, "1234");
+    for (int lead = 0; lead < 3; ++lead)
+        for (const std::string& change : test::NotationChanges("34.34.34.14-34,12"))
+            rows.push_back(test::Changed(rows.back(), change, 4));
+    rows.insert(rows.end(), 4, "1234");
+    test::OpenTouch(t, 4, test::Strike(rows));
+    t.platform.messages.clear();
+    mnuDetectMethod_Click(p());
+    EXPECT_EQ(t.platform.MessageTexts(),
+              std::vector<std::string>{"Cannot find PN match to any method in " + t.folder.File("CCCBR_lib/z3.tvm")});
+    EXPECT_FALSE(p().MethodKnown);
+    EXPECT_EQ(p().MethodName, "");
+}
+
 TEST_F(Detection, TheTrebleMustLeadBeforeTheChangesStart)
 {
     // The band starts from a row with the 2 leading.

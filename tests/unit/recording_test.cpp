@@ -8,6 +8,7 @@
 #include "fit_fixture.h"
 #include "recording/recording.h"
 #include "recording_support.h"
+#include "rung_touch_fixture.h"
 
 namespace tanvo::test {
 namespace {
@@ -589,6 +590,37 @@ TEST(RecordContinuously, RecordsTouchAfterTouchUntilThePortGoes)
         << "one report of the read error, then the recording stops";
     EXPECT_FALSE(rig.p().Running);
     EXPECT_TRUE(rig.MenusEnabled());
+}
+
+// Touch after touch worked out as it is rung, whose touch information
+// cannot be written: the recording goes on, and says so at its end.
+TEST(RecordContinuously, TouchInformationNotSavedIsSaidAtTheEnd)
+{
+    RecordRig rig;
+    Program& p = rig.p();
+    WriteTestLibrary(rig.t.folder.File("CCCBR_lib"));
+    DefaultFitSettings(p);
+    p.FileSeq = 0;
+    // A folder where each touch's information would go.
+    for (const char* seq : {"1", "2"}) std::filesystem::create_directory(rig.t.folder.File(std::string("Plain Bob_26_12_27_") + seq + ".tvt"));
+    const std::vector<std::string> touch = TouchRows({"Plain Bob Minor", 6, "ppppp"});
+    uint32_t t0 = rig.Now() + 100;
+    for (int k = 0; k < 2; ++k, t0 += 100000)
+        for (size_t r = 0; r < touch.size(); ++r)
+            for (size_t q = 0; q < 6; ++q) rig.port->MbiBlow(t0 + static_cast<uint32_t>((r * 6 + q) * 200), touch[r][q]);
+    rig.escapeAt = t0 + 5000;
+    size_t shownWhileRinging = 0;
+    rig.eachYield = [&] {
+        if (p.Form1.lblWaiting.Caption() == "Recording...") shownWhileRinging += rig.platform().messages.size();
+    };
+    mnuRecC_Click(p);
+    EXPECT_FALSE(rig.ranAway);
+    EXPECT_EQ(shownWhileRinging, 0u);
+    for (const char* seq : {"1", "2"}) EXPECT_TRUE(std::filesystem::exists(rig.t.folder.File(std::string("Plain Bob_26_12_27_") + seq + ".tnv")));
+    ASSERT_EQ(rig.platform().messages.size(), 1u);
+    const std::string& said = rig.platform().messages[0].text;
+    EXPECT_EQ(said.rfind("Touch information not saved: ", 0), 0u) << said;
+    EXPECT_NE(said.find("\nTouch information not saved: "), std::string::npos) << said;
 }
 
 TEST(RecordContinuously, PortLostMidTouchSavesTheTouchSoFar)

@@ -198,18 +198,37 @@ TEST_F(Generation, FromAStartChangeThatNeverComesRoundItStopsAtTheSecondReturn)
     EXPECT_TRUE(t.platform.messages.empty());
 }
 
-TEST_F(Generation, ANotationThatNeverEndsRunsOutOfRows)
+TEST_F(Generation, EndsAtTheTablesLastRowWithoutAnError)
 {
-    // A Minor method on seven bells without the cover's place: the 7th is
-    // lost from the rows, which then never come round.
-    p().NoOfRows = 100;
+    // A plain course begun near the table's end, as after a call late in a
+    // long touch: every row up to the last is made.
+    p().NoOfRows = 6500;
     p().MethodStartRow = 3;
-    Prepare(kPlainBobMinor, 6, 7);
-    FillRounds(p(), 1, 2);
+    Prepare(kPlainBobMajor, 8, 8);
+    Rounds(2);
     GenerateRows(p(), 3, "M");
-    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"GenerateRows Error: Subscript out of range"});
-    EXPECT_EQ(p().PNList(2), "-");  // no mark
-    EXPECT_NE(p().MethodRows(6500, 1), '\0');
+    const std::string course23 = MethodRow(2 + 23);
+    Rounds(6479);
+    GenerateRows(p(), 6480, "");
+    EXPECT_TRUE(t.platform.messages.empty());
+    EXPECT_EQ(MethodRow(6479 + 23), course23);
+    EXPECT_FALSE(p().CameRound);
+
+    // A Minor method on seven bells without the cover's place loses the 7th
+    // from its rows, which then never come round: the table fills, marked.
+    test::TestProgram fresh;
+    Program& q = fresh.p();
+    q.NoOfRows = 100;
+    q.MethodStartRow = 3;
+    q.PlaceNotation = kPlainBobMinor;
+    q.Stage = 6;
+    q.NoOfBells = 7;
+    PrepGenerateRows(q, "Test", false);
+    FillRounds(q, 1, 2);
+    GenerateRows(q, 3, "M");
+    EXPECT_TRUE(fresh.platform.messages.empty());
+    EXPECT_EQ(q.PNList(2), "-M");
+    EXPECT_NE(q.MethodRows(6502, 1), '\0');
 }
 
 TEST_F(Generation, FillRoundsAndClearing)

@@ -329,6 +329,17 @@ TEST_F(StrikingJudgments, JudgesFourRowsButNotTwo)
     EXPECT_FALSE(p.SJMode);
 }
 
+TEST(StrikingJudgmentsAtTheTablesEnd, FourRowsEndingAtTheLastRowAreJudged)
+{
+    test::TestProgram t;
+    Program& p = t.p();
+    LoadRounds(p, 12, kMaxRingingRow);
+    AnswerRange(t, "6499", "End");
+    p.Form1.mnuSJ.Choose();
+    EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(p.Form1.frmstats.frame.Caption(), "Bell statistics for rows 6499 to 6502");
+}
+
 TEST_F(StrikingJudgments, EndInAnyCaseMeansTheEndOfTheData)
 {
     for (const char* end : {"end", "End", "END"}) {

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 
+#include "analysis/hawkear.h"
 #include "called_touch_fixture.h"
 #include "core/text.h"
 #include "fake/test_program.h"
+#include "files/tanvo_file.h"
 #include "method_library_fixture.h"
 #include "methods/methods.h"
 #include "program/program.h"
@@ -100,6 +102,57 @@ TEST(TouchDiscovery, FollowsTheCallsOfTouchesRungByABand)
          "Plain Bob & Cambridge Surprise"},
     };
     for (const Rung& c : cases) ExpectFollowed(c);
+}
+
+// A touch as long as the ringing tables hold, bobs wherever a seeded draw
+// puts them, the band stopping short of rounds at the table's last row:
+// followed with either filter and judged over its last rows.
+TEST(LongTouch, IsFollowedAndJudgedToTheTablesEndWithoutAnErrorBox)
+{
+    const test::ExtraMethod maximus{"Plain Bob Maximus", 12, "-1T-1T-1T-1T-1T-1T,12", "13527496E8T0"};
+    std::string calling;
+    uint32_t seed = 17;
+    for (int lead = 0; lead < 271; ++lead) {
+        seed = seed * 1103515245 + 12345;
+        calling += (seed >> 16) % 3 == 0 ? 'b' : 'p';
+    }
+    const test::CalledTouch touch = test::CalledTouch(12).Rounds(4).Ring(maximus, calling, test::AtLeadEnd({"14"}, {"1234"}, 24));
+    std::vector<std::string> rows = touch.Rows();
+    ASSERT_GT(rows.size(), size_t{kMaxRingingRow});  // it does not come round
+    rows.resize(kMaxRingingRow);
+    std::map<long, std::string> calls;
+    for (const auto& [row, entry] : touch.Calls())
+        if (row < kMaxRingingRow && (entry.back() == 'B' || entry.back() == 'S')) calls[row] = entry;
+    std::vector<test::ExtraMethod> library = test::RungMethods();
+    library.push_back(maximus);
+
+    for (bool hawkear : {false, true}) {
+        SCOPED_TRACE(hawkear ? "Hawkear" : "alpha-beta");
+        test::TestProgram t;
+        test::WriteTestLibrary(t.folder.File("CCCBR_lib"), library);
+        Program& p = t.p();
+        (hawkear ? p.SettingsDialog.optKF : p.SettingsDialog.optAB).SetValue(true);
+        FillHawkearGains(p);  // as start-up does
+        test::OpenTouch(t, 12, test::Strike(rows));
+        t.platform.messages.clear();
+        t.platform.msgAnswers = {forms::MsgResult::No};  // "Save touch?"
+        mnuDetectMethod_Click(p);
+        EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Save touch?"});
+        EXPECT_EQ(p.MethodName, "Plain Bob");
+        EXPECT_TRUE(p.MethodKnown);
+        EXPECT_EQ(test::CallsFound(p), calls);
+        for (size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(test::MethodRow(p, static_cast<long>(r + 1)), rows[r]) << "row " << r + 1;
+
+        t.platform.messages.clear();
+        t.platform.onModal["StatsDialog"] = [&p](forms::Form&) {
+            p.StatsDialog.txtStatsFrom.UserEdit("6499");
+            p.StatsDialog.txtStatsTo.UserEdit("End");
+            p.StatsDialog.OKButton.Press();
+        };
+        p.Form1.mnuSJ.Choose();
+        EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{});
+        EXPECT_EQ(p.Form1.frmstats.frame.Caption(), "Bell statistics for rows 6499 to 6502");
+    }
 }
 
 struct Discovery : ::testing::Test {
@@ -208,6 +261,22 @@ TEST_F(Discovery, StopsWhereTheTouchCannotBeFollowed)
         EXPECT_TRUE(q.RedrawAllowed);
         // The rows and calls found up to the stop stay.
         EXPECT_EQ(test::MethodRow(q, 20), rows[19]);
+        // The method is no longer in force: the label names none, and the
+        // fit and Export Corrected hold the rows as struck.
+        EXPECT_FALSE(q.Form1.lblSorted.Visible());
+        EXPECT_EQ(q.Form1.lblSorted.Caption(), "");
+        fresh.platform.fileAnswers.push_back(fresh.folder.File("corrected.tnv"));
+        mnuExpCorr_Click(q);
+        const std::vector<uint8_t> exported = test::ReadBytes(fresh.folder.File("corrected.tnv"));
+        ASSERT_EQ(exported.size(), size_t{5} * (1 + 8 * rows.size()));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::string corrected, struck;
+            for (size_t place = 0; place < 8; ++place) {
+                corrected += static_cast<char>(exported[5 * (1 + 8 * r + place)]);
+                struck += q.RingingData(static_cast<long>(r + 1), static_cast<long>(place + 1)).bell;
+            }
+            ASSERT_EQ(corrected, struck) << "row " << r + 1;
+        }
     }
 }
 
@@ -221,6 +290,9 @@ TEST_F(Discovery, ALeadTooFarOutStopsDiscovery)
     mnuDetectMethod_Click(p());
     EXPECT_EQ(t.platform.MessageTexts(), std::vector<std::string>{"Calc RMS error at LE 35"});
     EXPECT_FALSE(p().Form1.lblSorted.Visible());
+    // The fit is of the rows as struck.
+    for (long r = 1; r <= p().NoOfRows; ++r)
+        for (int q = 1; q <= 8; ++q) ASSERT_EQ(p().CorrectedData(r, q).bell, p().RingingData(r, q).bell) << "row " << r;
     EXPECT_FALSE(p().MethodKnown);
     EXPECT_FALSE(p().HaveTouchInfo);
     EXPECT_TRUE(p().RedrawAllowed);
@@ -252,6 +324,30 @@ TEST_F(Discovery, WorkOutTouchFollowsFromTheRowChosen)
     EXPECT_EQ(test::CallsFound(p()), expected);
     EXPECT_TRUE(p().MethodKnown);
     EXPECT_EQ(p().Form1.lblSorted.Caption(), "Plain Bob");
+}
+
+// Hawkear fits even numbers of bells only: a Minor touch with the 7th
+// covering cannot be followed with it, and says so once.
+TEST_F(Discovery, WithAFilterThatCannotFitTheTouchNothingIsWorkedOut)
+{
+    FillHawkearGains(p());
+    p().SettingsDialog.optKF.SetValue(true);
+    Open(test::CalledTouch(7).Rounds(4).Ring("Plain Bob Minor", "pbspbs", kMinorCalls).Rounds(6));
+    const std::vector<std::string> once{"Cannot run Hawkear Filter on  7 bells ringing."};
+    t.platform.msgAnswers = {forms::MsgResult::Yes};  // "Save touch?", were it asked
+    mnuDetectMethod_Click(p());
+    EXPECT_EQ(t.platform.MessageTexts(), once);
+    EXPECT_EQ(p().MethodName, "Plain Bob");  // named, but its calls not worked out
+    EXPECT_FALSE(p().HaveTouchInfo);
+    EXPECT_TRUE(test::CallsFound(p()).empty());
+    for (const auto& entry : std::filesystem::directory_iterator(t.folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("Plain Bob", 0), std::string::npos) << entry.path();
+
+    t.platform.messages.clear();
+    ImplementCall(p(), "", "Work out touch", 16);
+    EXPECT_EQ(t.platform.MessageTexts(), once);
+    EXPECT_FALSE(p().HaveTouchInfo);
+    EXPECT_TRUE(p().RedrawAllowed);
 }
 
 TEST_F(Discovery, WorkOutTouchAfterSetMethodAndQuitLooksUpTheChangeOfMethodAtTheStageInForce)
