@@ -81,6 +81,12 @@ const test::CallPlaces kSurpriseMajorCalls = test::AtLeadEnd({"14"}, {"1234"}, 3
 const test::CallPlaces kGrandsireCalls = test::AtLeadEnd({"3", "1"}, {"3", "123"}, 14);
 const test::CallPlaces kStedmanCalls{{3, 9}, {"5"}, {"567"}, true};
 
+// 203 leads from rounds that never come round: with the rounds before, a
+// touch as long as the tables.
+const std::string kLongCalling =
+    "pppbbbpbppbbpppbpppbbbpbppbpbpbpbbpppbbppbpbppbpbppbpbpbpppbpppbpbbbppbpbbppbpbbppppbbbbpbppppbpbbppbppbbppp"
+    "bpbbppbpbppppbbbpbpppbpbpbpbppbpbpbbbppppbpbbbbbbpbbpbbbpbppppbbbppbppbpbpppbbbpppbpbppbppbpbpb";
+
 struct Filter {
     const char* name;
     bool alphaBeta;
@@ -138,6 +144,10 @@ TEST(RefitAfterCalls, TouchDiscoveryLeavesTheWholeFitsFigures)
          test::CalledTouch(8).Rounds(4).Ring("Stedman Triples", "sppsppspppspbspppsppbbpb", kStedmanCalls).Rounds(6),
          {{25, 3, 240}, {101, 1, 250}},
          "Stedman"},
+        {"as long as the tables: 6,500 rows of Cambridge Surprise Major",
+         test::CalledTouch(8).Rounds(4).Ring("Cambridge Surprise Major", kLongCalling, kSurpriseMajorCalls),
+         {{1000, 3, 250}, {6400, 5, -240}},
+         "Cambridge Surprise"},
         {"a change of method",
          test::CalledTouch(8).Rounds(4).Ring("Plain Bob Major", "ppbpsb", kMajorCalls).Ring("Cambridge Surprise Major", "ppbpb", kSurpriseMajorCalls),
          {{12, 4, 240}},
