@@ -40,12 +40,10 @@ int CallsFound(const Program& p)
     return calls;
 }
 
-// The touch followed to its end with every bob found. Generation past the
-// table's last row is told in a message box of its own; the touch is still
-// followed to its end.
+// The touch followed to its end with every bob found, and only "Save touch?" asked.
 std::string Fault(const Program& p, const LongTouch& touch, const std::vector<std::string>& messages)
 {
-    if (p.NoOfRows == touch.rows && CallsFound(p) == touch.bobs && !messages.empty() && messages.back() == "Save touch?") return "";
+    if (p.NoOfRows == touch.rows && CallsFound(p) == touch.bobs && messages == std::vector<std::string>{"Save touch?"}) return "";
     return "the touch was not followed: " + std::to_string(p.NoOfRows) + " rows, " + p.MethodName + ", " + std::to_string(CallsFound(p)) +
            " calls, " + (messages.empty() ? std::string("no message") : messages.front());
 }
