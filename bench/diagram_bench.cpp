@@ -89,41 +89,6 @@ BENCHMARK(BM_DrawBlueLinesQtMetrics)->Arg(1)->Arg(3200)->Unit(benchmark::kMicros
 using Clock = std::chrono::steady_clock;
 using tanvo::bench::SecondsSince;
 
-// A bare window's picture: one of two images, painted whole.
-class BarePicture : public QWidget {
-public:
-    using QWidget::QWidget;
-    QImage images[2];
-    int showing = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, images[showing]); }
-};
-
-// The floor: a bare window of the main window's size, with a picture where
-// the program has its diagram, shown each time with the other of two images.
-std::vector<double> BarePictureSeconds(const QWidget& mainWindow, QWidget& pictureWidget, int runs)
-{
-    QWidget window;
-    window.resize(mainWindow.size());
-    BarePicture picture(&window);
-    picture.setGeometry(QRect(pictureWidget.mapTo(&mainWindow, QPoint(0, 0)), pictureWidget.size()));
-    picture.images[0] = pictureWidget.grab().toImage();
-    picture.images[1] = picture.images[0].mirrored();
-    window.show();
-    std::vector<double> seconds;
-    if (!tanvo::bench::WaitUntilOnScreen()) return seconds;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        picture.showing = 1 - picture.showing;
-        picture.update();
-        const std::optional<double> onScreen = tanvo::bench::SecondsToScreen(start);
-        if (!onScreen) return {};
-        seconds.push_back(*onScreen);
-    }
-    return seconds;
-}
-
 // Page Down and Page Up in turn, each a lead's rows on: the diagram drawn
 // afresh and on the screen.
 void BM_PageKeyToScreen(benchmark::State& state)
@@ -167,7 +132,7 @@ void BM_PageKeyToScreen(benchmark::State& state)
     }
     state.counters["ops"] = static_cast<double>(p.Form1.Picture1.Ops().size());
     tanvo::bench::CountSpread(state, "", runs);
-    tanvo::bench::CountSpread(state, "bare_qt_", BarePictureSeconds(*main, *picture, static_cast<int>(runs.size())));
+    tanvo::bench::CountSpread(state, "bare_qt_", tanvo::bench::BarePictureSeconds(*main, *picture, static_cast<int>(runs.size())));
 }
 BENCHMARK(BM_PageKeyToScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 

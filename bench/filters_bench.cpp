@@ -1,6 +1,9 @@
-// Both fitting filters over a full table: 6,500 rows on 12 bells.
+// Both fitting filters over a full table: 6,500 rows on 12 bells; and the
+// refit after a call half way, which fits again only the two courses of
+// rows the call changed, beside the whole fit.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "analysis/alpha_beta.h"
@@ -64,6 +67,41 @@ void BM_Filter(benchmark::State& state)
 
 BENCHMARK_TEMPLATE(BM_Filter, tanvo::Analyse)->Name("AlphaBeta/6500x12")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Filter, tanvo::PrepSFAnalyse)->Name("Hawkear/6500x12")->Unit(benchmark::kMillisecond);
+
+// The method of rounds, fitted whole; then each run a call at row 3,001 that
+// changes the method rows of two courses of Maximus (1,056 rows) after it:
+// the bells from 2nds to 11ths turned about, and back at the next run.
+template <void (*Whole)(Program&), void (*Refit)(Program&)>
+void BM_RefitAfterACall(benchmark::State& state)
+{
+    tanvo::test::TestProgram t;
+    Program& p = t.p();
+    tanvo::FillHawkearGains(p);
+    LoadPeal(p);
+    p.MethodKnown = true;
+    for (long r = 1; r <= p.NoOfRows; ++r)
+        for (int q = 1; q <= 12; ++q) p.MethodRows(r, q) = p.RingingData(r, q).bell;
+    Whole(p);
+    for (auto _ : state) {
+        for (long r = 3001; r <= 3001 + 1055; ++r) std::reverse(p.MethodRows.Row(r) + 1, p.MethodRows.Row(r) + 11);
+        Refit(p);
+        benchmark::DoNotOptimize(p.FittedPositions(4000, 12));
+    }
+    if (!t.platform.messages.empty()) state.SkipWithError(t.platform.messages.front().text.c_str());
+}
+
+BENCHMARK_TEMPLATE(BM_RefitAfterACall, tanvo::Analyse, tanvo::AnalyseChangedMethodRows)
+    ->Name("AlphaBeta/RefitAfterACall/6500x12")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RefitAfterACall, tanvo::Analyse, tanvo::Analyse)
+    ->Name("AlphaBeta/WholeFitAfterACall/6500x12")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RefitAfterACall, tanvo::PrepSFAnalyse, tanvo::PrepSFAnalyseChangedMethodRows)
+    ->Name("Hawkear/RefitAfterACall/6500x12")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_RefitAfterACall, tanvo::PrepSFAnalyse, tanvo::PrepSFAnalyse)
+    ->Name("Hawkear/WholeFitAfterACall/6500x12")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

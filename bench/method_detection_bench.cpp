@@ -1,107 +1,166 @@
-// Auto-detect method (Ctrl+M, with touch discovery following the plain
-// course to its end) on a plain course of Cambridge Surprise Major struck by
-// a band, against the library of the whole shipped collection; the index is
-// read afresh each time. Baseline: reading that stage's index once, line by
-// line.
+// Auto-detect method (Ctrl+M, touch discovery following the touch to its
+// end) on long touches with bobs, as a user runs it: the touch opened from
+// its file in the main window on an X server of the run's own (Xvfb, Qt's
+// xcb platform), Ctrl+M pressed, timed to the followed touch's pixels on the
+// screen ("Save touch?" answered No). Beside it, its floors: the same
+// command on the fake platform, the computation alone; and a bare Qt window
+// showing a new picture of the diagram's size, timed to the screen in the
+// same way. The method library is the whole shipped collection's.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <QWidget>
+#include <QtTest>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "../tools/gzip_text.h"
-#include "../tools/tool_core.h"
-#include "data/ringing_data.h"
 #include "fake/test_program.h"
-#include "methods/library_builder.h"
+#include "files/tanvo_file.h"
+#include "long_touches.h"
+#include "measures.h"
 #include "methods/methods.h"
 #include "program/program.h"
+#include "qt_bench.h"
 
 namespace tanvo {
 namespace {
 
-const std::string kCollection = std::string(TANVO_SOURCE_DIR) + "/data/cccbr-methods.xml.gz";
+using bench::LongTouch;
+using bench::SecondsSince;
+using Clock = std::chrono::steady_clock;
 
-// Rounds, the plain course from its published notation, rounds.
-std::vector<tanvo_tools::Row> CambridgeCourse()
+int CallsFound(const Program& p)
 {
-    const std::vector<std::string> lead = ExpandNotation("-38-14-1258-36-14-58-16-78,12", 8);
-    std::vector<tanvo_tools::Row> rows(4, tanvo_tools::Rounds(8));
-    tanvo_tools::Row row = tanvo_tools::Rounds(8);
-    for (int l = 0; l < 7; ++l)
-        for (const std::string& c : lead) {
-            row = tanvo_tools::ApplyChange(row, c == "-" ? "" : c);
-            rows.push_back(row);
-        }
-    for (int i = 0; i < 4; ++i) rows.push_back(tanvo_tools::Rounds(8));
-    return rows;
+    int calls = 0;
+    for (long r = 1; r <= p.NoOfRows; ++r) {
+        const std::string& e = p.PNList(r);
+        if (!e.empty() && (e.back() == 'B' || e.back() == 'S')) ++calls;
+    }
+    return calls;
 }
 
-struct Rig {
-    Rig()
-    {
-        WriteLibrary(BuildLibrary(ReadCollection(tanvo_tools::ReadMaybeCompressed(kCollection))), t.folder.File("CCCBR_lib"));
-        const auto struck = tanvo_tools::StrikeRows(CambridgeCourse());
-        Program& p = t.p();
-        p.NoOfBells = 8;
-        long r = 1;
-        for (const auto& row : struck) {
-            long q = 1;
-            for (const auto& b : row) p.RingingData(r, q++) = {tanvo_tools::BellSymbol(b.bell), b.time};
-            ++r;
-        }
-        p.NoOfRows = static_cast<int16_t>(struck.size());
-        p.BlowCount = p.NoOfRows * 8;
-        rows = p.RingingData;
-        // The fit's settings as start-up gives them.
-        p.Alpha = 0.4f;
-        p.Beta = 0.1f;
-        p.FaultThreshold = 50;
-    }
-    void Reset()
-    {
-        // As the file's reader leaves the touch.
-        Program& p = t.p();
-        ClearData(p);
-        p.RingingData = rows;
-        p.NoOfBells = 8;
-        p.NoOfRows = static_cast<int16_t>(CambridgeCourse().size());
-        p.BlowCount = p.NoOfRows * 8;
-        p.Form1.lblSorted.SetCaption("Row-sorted");
-        t.platform.messages.clear();
-        t.platform.msgAnswers = {forms::MsgResult::No};  // discovery's "Save touch?"
-    }
-    test::TestProgram t;
-    core::Table2<BlowRecord> rows{0, kMaxRingingRow, 1, kMaxPlaces};
-};
-
-void BM_DetectCambridgeMajor(benchmark::State& state)
+// The touch followed to its end with every bob found, and only "Save touch?" asked.
+std::string Fault(const Program& p, const LongTouch& touch, const std::vector<std::string>& messages)
 {
-    Rig rig;
+    if (p.NoOfRows == touch.rows && CallsFound(p) == touch.bobs && messages == std::vector<std::string>{"Save touch?"}) return "";
+    return "the touch was not followed: " + std::to_string(p.NoOfRows) + " rows, " + p.MethodName + ", " + std::to_string(CallsFound(p)) +
+           " calls, " + (messages.empty() ? std::string("no message") : messages.front());
+}
+
+// As the file's reader opens the touch named on the command line.
+void Open(Program& p, const std::string& path)
+{
+    p.DataFileName = path;
+    p.CommandLineOpen = true;
+    mnuOpenT_Click(p);
+    p.CommandLineOpen = false;
+}
+
+void SetFit(Program& p)
+{
+    p.Alpha = 0.4f;
+    p.Beta = 0.1f;
+    p.FaultThreshold = 50;
+}
+
+void BM_DetectComputation(benchmark::State& state, const LongTouch touch)
+{
+    test::TestProgram t;
+    bench::WriteShippedLibrary(t.folder.File("CCCBR_lib"));
+    const std::string path = t.folder.File("touch.tnv");
+    bench::WriteTouch(touch, path);
+    Program& p = t.p();
+    SetFit(p);
+    std::vector<double> runs;
     for (auto _ : state) {
         state.PauseTiming();
-        rig.Reset();
+        Open(p, path);
+        t.platform.messages.clear();
+        t.platform.msgAnswers = {forms::MsgResult::No};  // "Save touch?"
         state.ResumeTiming();
-        mnuDetectMethod_Click(rig.t.p());
+        const auto start = Clock::now();
+        mnuDetectMethod_Click(p);
+        runs.push_back(SecondsSince(start));
     }
-    if (rig.t.p().MethodName != "Cambridge Surprise" || rig.t.platform.MessageTexts() != std::vector<std::string>{"Save touch?"})
-        state.SkipWithError(("Cambridge Surprise Major was not found: " + rig.t.p().MethodName + " " + (rig.t.platform.messages.empty() ? std::string() : rig.t.platform.messages.front().text)).c_str());
+    if (const std::string fault = Fault(p, touch, t.platform.MessageTexts()); !fault.empty()) state.SkipWithError(fault.c_str());
+    bench::CountSpread(state, "", runs);
 }
-BENCHMARK(BM_DetectCambridgeMajor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DetectComputation, CambridgeMajor5000With55Bobs, bench::kCambridgeMajor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DetectComputation, CambridgeMaximus6500With40Bobs, bench::kCambridgeMaximus)->Unit(benchmark::kMillisecond);
 
-void BM_ReadMajorIndex(benchmark::State& state)
+// How the cost grows with the touch: a half and a quarter of the 5,000 of
+// Major, with as many bobs a lead.
+void BM_DetectComputationByRows(benchmark::State& state)
 {
-    Rig rig;
-    const std::string path = rig.t.folder.File("CCCBR_lib/z8.tvm");
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        size_t lines = 0;
-        while (std::getline(in, line)) ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
+    LongTouch touch = bench::kCambridgeMajor;
+    const int share = static_cast<int>(state.range(0));
+    touch.leads /= share;
+    touch.bobs /= share;
+    touch.rows = 4 + 32 * touch.leads;
+    state.counters["rows"] = touch.rows;
+    BM_DetectComputation(state, touch);
 }
-BENCHMARK(BM_ReadMajorIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetectComputationByRows)->Arg(4)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Where a key goes: the widget with the focus.
+QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
+
+void BM_CtrlMToScreen(benchmark::State& state, const LongTouch& touch)
+{
+    bench::QtProgram q;
+    Program& p = q.program;
+    std::vector<std::string> messages;
+    q.platform.answerMessage = [&messages](const forms::MsgBoxRequest& r) {
+        messages.push_back(r.text);
+        return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::No : forms::MsgResult::OK;
+    };
+    bench::WriteShippedLibrary(q.folder.File("CCCBR_lib"));
+    const std::string path = q.folder.File("touch.tnv");
+    bench::WriteTouch(touch, path);
+    SetFit(p);
+    q.ShowMainWindow();
+    QWidget* main = q.platform.WindowOf(p.Form1);
+    QWidget* picture = q.platform.WidgetOf(p.Form1.Picture1);
+    if (!main || !picture) {
+        state.SkipWithError("no window for the diagram");
+        return;
+    }
+    std::vector<double> runs;
+    for (auto _ : state) {
+        Open(p, path);
+        messages.clear();
+        if (!bench::WaitUntilOnScreen()) {
+            state.SkipWithError("the touch did not reach the screen");
+            return;
+        }
+        const auto start = Clock::now();
+        QTest::keyClick(KeyTarget(main), Qt::Key_M, Qt::ControlModifier);
+        const std::optional<double> seconds = bench::SecondsToScreen(start);
+        if (!seconds) {
+            state.SkipWithError("the followed touch did not reach the screen");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+        runs.push_back(*seconds);
+        if (const std::string fault = Fault(p, touch, messages); !fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            return;
+        }
+    }
+    bench::CountSpread(state, "", runs);
+    bench::CountSpread(state, "bare_qt_", bench::BarePictureSeconds(*main, *picture, static_cast<int>(runs.size())));
+}
+BENCHMARK_CAPTURE(BM_CtrlMToScreen, CambridgeMajor5000With55Bobs, bench::kCambridgeMajor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11);
+BENCHMARK_CAPTURE(BM_CtrlMToScreen, CambridgeMaximus6500With40Bobs, bench::kCambridgeMaximus)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11);
 
 }  // namespace
 }  // namespace tanvo
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return tanvo::bench::RunOnXServer(argc, argv); }

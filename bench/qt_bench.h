@@ -5,7 +5,8 @@
 // xcb platform), where a window's cost is what a user gets, and RunWithQt on
 // the offscreen platform for those that show no window. After a step,
 // WaitUntilOnScreen returns once its pixels have reached the screen, and
-// SecondsToScreen times it to there.
+// SecondsToScreen times it to there; BarePictureSeconds times a bare Qt
+// window's new picture to there, the floor of a step that draws one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -16,6 +17,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QString>
 #include <QTimer>
@@ -27,6 +30,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "analysis/fit.h"
 #include "app/wiring.h"
@@ -235,6 +239,41 @@ inline std::optional<double> SecondsToScreen(std::chrono::steady_clock::time_poi
 {
     if (!WaitUntilOnScreen()) return std::nullopt;
     return SecondsSince(start);
+}
+
+// A bare window's picture: one of two images, painted whole.
+class BarePicture : public QWidget {
+public:
+    using QWidget::QWidget;
+    QImage images[2];
+    int showing = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, images[showing]); }
+};
+
+// The floor: a bare window of the main window's size, with a picture where
+// the program has its diagram, shown each time with the other of two images.
+inline std::vector<double> BarePictureSeconds(const QWidget& mainWindow, QWidget& pictureWidget, int runs)
+{
+    QWidget window;
+    window.resize(mainWindow.size());
+    BarePicture picture(&window);
+    picture.setGeometry(QRect(pictureWidget.mapTo(&mainWindow, QPoint(0, 0)), pictureWidget.size()));
+    picture.images[0] = pictureWidget.grab().toImage();
+    picture.images[1] = picture.images[0].mirrored();
+    window.show();
+    std::vector<double> seconds;
+    if (!WaitUntilOnScreen()) return seconds;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        picture.showing = 1 - picture.showing;
+        picture.update();
+        const std::optional<double> onScreen = SecondsToScreen(start);
+        if (!onScreen) return {};
+        seconds.push_back(*onScreen);
+    }
+    return seconds;
 }
 
 }  // namespace tanvo::bench

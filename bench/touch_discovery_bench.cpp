@@ -1,8 +1,9 @@
 // Auto-detect method (Ctrl+M) to the finish of touch discovery on 5,000 rows
 // of Plain Bob Major with 40 calls (30 bobs, 10 singles), struck by a band
-// with a few blows clearly late, opened from its file as the user opens it and looked up in the library of
-// the whole shipped collection. Baseline: one fit of those rows against the
-// method rows, which every call tried costs.
+// with a few blows clearly late, opened from its file as the user opens it
+// and looked up in the library of the whole shipped collection. Baseline:
+// one whole fit of those rows against the method rows, as detection makes
+// before the first call; each call tried refits only the rows it changed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

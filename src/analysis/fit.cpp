@@ -18,6 +18,14 @@ void RunChosenFit(Program& p)
         PrepSFAnalyse(p);
 }
 
+void RefitChangedMethodRows(Program& p)
+{
+    if (p.SettingsDialog.UsesAlphaBeta())
+        AnalyseChangedMethodRows(p);
+    else
+        PrepSFAnalyseChangedMethodRows(p);
+}
+
 bool ChosenFitCanRun(const Program& p)
 {
     const int n = p.NoOfBells;

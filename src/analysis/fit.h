@@ -9,6 +9,9 @@ struct Program;
 // The fitting chosen in the settings: alpha-beta when "Alpha-Beta" is
 // selected, else Hawkear.
 void RunChosenFit(Program& p);
+// The chosen fitting after a call or a change of method changed the method
+// rows: the rows before the first one changed keep their fit.
+void RefitChangedMethodRows(Program& p);
 // Whether the chosen filter fits ringing on this many bells: Hawkear
 // fits even numbers only, both 4 to 12. A filter that cannot says why at
 // every run.

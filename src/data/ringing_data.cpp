@@ -54,6 +54,8 @@ void ClearData(Program& p)
     p.PNList.Clear();
     p.RingingData.Clear();
     p.CorrectedData.Clear();
+    // The fit kept for refits after calls is of rows no longer here.
+    p.LastFit.complete = false;
     p.MethodRows.Clear();
     p.MethodKnown = false;
     p.HaveTouchInfo = false;

@@ -105,6 +105,11 @@ public:
 
     // Milliseconds of a monotonic clock, wrapping as a 32-bit count.
     virtual uint32_t TimeGetTime() = 0;
+    // Sleeps, letting no event run, until the clock reads `due` (a reading
+    // of TimeGetTime, compared across the wrap); at once when it already
+    // does. A platform that cannot sleep so returns at once, and its caller
+    // polls the clock.
+    virtual void SleepUntil(uint32_t due) { (void)due; }
     virtual void TimeBeginPeriod(int) {}
     virtual void TimeEndPeriod(int) {}
     virtual bool NumLockOn() = 0;

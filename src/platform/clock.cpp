@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <errno.h>
 #include <time.h>
 
 namespace tanvo::platform {
@@ -24,5 +25,20 @@ const uint64_t kProgramStartUs = SinceBootMicros() / 1000u * 1000u;
 uint64_t MonotonicMicroseconds() { return SinceBootMicros() - kProgramStartUs; }
 
 uint32_t MonotonicMilliseconds() { return MillisecondsOf(MonotonicMicroseconds()); }
+
+void SleepUntilMilliseconds(uint32_t due)
+{
+    const uint64_t now = MonotonicMicroseconds();
+    const int32_t ahead = static_cast<int32_t>(due - MillisecondsOf(now));
+    if (ahead <= 0) return;
+    // The instant the count turns to `due`, on the machine's clock: an
+    // absolute time is not put back by the time taken to get here.
+    const uint64_t at = kProgramStartUs + (now / 1000u + static_cast<uint64_t>(ahead)) * 1000u;
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(at / 1000000u);
+    ts.tv_nsec = static_cast<long>(at % 1000000u) * 1000;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
 
 }  // namespace tanvo::platform

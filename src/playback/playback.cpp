@@ -23,10 +23,18 @@ constexpr int32_t kRepeatPause = 1500;
 // playback across the wrap still waits.
 bool ClockPast(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) > 0; }
 
-// Busy wait: yielding here would let redraws and other events upset the timing.
+// How long before a blow the wait stops sleeping: a sleep can wake a few
+// milliseconds late on a busy machine, so the last stretch polls the clock.
+constexpr int32_t kPolledMs = 5;
+
+// Until the clock passes `due`, without yielding: redraws and other events
+// would upset the timing. It sleeps to shortly before, and polls from there.
 void WaitPast(Program& p, uint32_t due)
 {
-    while (!ClockPast(p.platform.TimeGetTime(), due)) {
+    for (;;) {
+        const uint32_t now = p.platform.TimeGetTime();
+        if (ClockPast(now, due)) return;
+        if (static_cast<int32_t>(due - now) > kPolledMs) p.platform.SleepUntil(due - kPolledMs);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The fit and the figures measured from it.
 #include <cstdint>
+#include <vector>
 
 #include "core/table.h"
 #include "program/data_state.h"
@@ -15,6 +16,34 @@ struct FittedPosition {
 
 constexpr int kLeftMargin = 850;
 
+// Where a filter stood before a row (alpha-beta) or a pull (Hawkear): the
+// fitted time carried on (the pull's start), the interval and the gap.
+struct FilterStep {
+    double time = 0;
+    float interval = 0;
+    double gap = 0;
+};
+
+// The last fit that ran to its end, as far as a refit after a call needs
+// it: what it fitted, the method rows it judged against and where the
+// filter stood before each row. A filter's steps follow the struck times
+// alone, so while those and the settings stay, a refit can start at the
+// first method row that changed.
+struct FitTrail {
+    bool complete = false;
+    bool alphaBeta = false;
+    float alpha = 0, beta = 0, gapRatio = 0, avGap = 0;
+    uint8_t bells = 0;
+    int16_t rows = 0;
+    int32_t blows = 0;
+    bool methodKnown = false;
+    bool diagramMode = false;
+    core::Table2<BlowRecord> ringing{0, kMaxRingingRow, 1, kMaxPlaces};
+    core::Table2<char> methodRows{0, kMaxFittedRow, 1, kMaxPlaces};
+    std::vector<FilterStep> before;  // by row: alpha-beta from row 2, Hawkear at each pull's handstroke
+    long reached = 0;                // the last row (pull) the filter started
+};
+
 struct AnalysisState {
     core::Table2<FittedPosition> FittedPositions{0, kMaxFittedRow, 1, kMaxPlaces};
     core::Table2<BlowRecord> CorrectedData{0, kMaxFittedRow, 1, kMaxPlaces};
@@ -23,6 +52,7 @@ struct AnalysisState {
     float AvHG = 0;
     float AvGap = 0;
     float GapRatio = 0;
+    FitTrail LastFit;
 
     // Copied from the settings dialog by its OK.
     float Alpha = 0;

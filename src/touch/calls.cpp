@@ -291,7 +291,7 @@ void Implement(Program& p, const std::string& call, const std::string& other, in
 
     if (p.DiagramMode) RetimeDiagram(p, row);
     p.StatsStartRow = 1;
-    RunChosenFit(p);
+    RefitChangedMethodRows(p);
     if (p.RedrawAllowed) DrawBlueLines(p);
     CallDialogForm& d = p.CallDialog;
     for (forms::ComboBox* c : {&d.cmbBob, &d.cmbSingle, &d.cmbNormal}) c->SetText("");

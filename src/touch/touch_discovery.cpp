@@ -288,7 +288,7 @@ Stop Discovery::ChangeOfMethod()
     PrepGenerateRows(p_, name, stage_ % 2 == 1);
     ClearRAfrom(p_, core::Checked<int16_t>(start));
     GenerateRows(p_, core::Checked<int16_t>(start), "M");
-    RunChosenFit(p_);
+    RefitChangedMethodRows(p_);
     if (p_.RedrawAllowed) DrawBlueLines(p_);
     p_.Form1.VScroll.SetLargeChange(p_.LeadLength);
     step_ = p_.LeadLength;

@@ -141,8 +141,15 @@ void FakePlatform::DoEvents()
 
 uint32_t FakePlatform::TimeGetTime()
 {
+    ++clockReadings;
     now += tick;
     return now;
+}
+
+void FakePlatform::SleepUntil(uint32_t due)
+{
+    sleptUntil.push_back(due);
+    if (static_cast<int32_t>(due - now) > 0) now = due;
 }
 
 bool FakePlatform::SerialPortExists(const std::string& portText)

@@ -90,6 +90,8 @@ public:
     void DoEvents() override;
     void Quit() override { quitCalled = true; }
     uint32_t TimeGetTime() override;
+    // Moves the clock to the time given, as a sleep would, and notes it.
+    void SleepUntil(uint32_t due) override;
     void TimeBeginPeriod(int ms) override { timerPeriod = ms; }
     void TimeEndPeriod(int) override { timerPeriod = 0; }
     bool NumLockOn() override { return numLock; }
@@ -137,6 +139,8 @@ public:
 
     uint32_t now = 1000;
     uint32_t tick = 0;  // added to the clock at every reading
+    int clockReadings = 0;
+    std::vector<uint32_t> sleptUntil;
     bool numLock = true;
     forms::Date today{2026, 12, 27};
     int screenWidthTwips = 1366 * 15;

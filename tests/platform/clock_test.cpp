@@ -37,4 +37,20 @@ TEST(ProgramClock, CountsFromTheProgramsStart)
     EXPECT_GE(later, now);
 }
 
+// A sleep ends once the count reads the time given, never before; one
+// given a time already past returns at once, also across the wrap (a
+// reading half the count behind is in the past).
+TEST(ProgramClock, SleepsUntilTheCountReadsTheTimeGiven)
+{
+    using tanvo::platform::MonotonicMilliseconds;
+    using tanvo::platform::SleepUntilMilliseconds;
+    for (uint32_t ahead : {0u, 1u, 5u, 20u}) {
+        const uint32_t due = MonotonicMilliseconds() + ahead;
+        SleepUntilMilliseconds(due);
+        EXPECT_GE(static_cast<int32_t>(MonotonicMilliseconds() - due), 0) << ahead;
+    }
+    SleepUntilMilliseconds(MonotonicMilliseconds() - 0x7fff0000u);
+    SleepUntilMilliseconds(MonotonicMilliseconds() - 1000u);
+}
+
 }  // namespace

@@ -51,9 +51,11 @@ struct CallsOn {
     {
         for (size_t r = 0; r < upTo; ++r) ASSERT_EQ(MethodRow(static_cast<long>(r + 1)), rows[r]) << "row " << r + 1;
     }
-    // A fit leaves its mark on row 1; a marker there shows whether one ran.
-    void MarkFit() { p().CorrectedData(1, 2).time = -999; }
-    bool Refitted() { return p().CorrectedData(1, 2).time != -999; }
+    // Every fit measures the handstroke gap first (a refit after a call
+    // leaves the rows before the call as they are); a marker there shows
+    // whether one ran.
+    void MarkFit() { p().AvHG = -999; }
+    bool Refitted() { return p().AvHG != -999; }
 };
 
 struct Calls : ::testing::Test, CallsOn {};

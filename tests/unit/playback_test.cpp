@@ -151,6 +151,25 @@ TEST_F(Playback, StruckRowsSoundInOrderAtTheirGapsAndEndWithASecondsPause)
     EXPECT_EQ(sound->sounds.front(), t.folder.File("dong1.wav")) << "tower bells by default";
 }
 
+// The wait for a blow sleeps to shortly before it and polls the clock only
+// for the last stretch, so that playing leaves the processor alone; the
+// sounds start where a wait polling all the way starts them.
+TEST_F(Playback, EachWaitSleepsAndPollsOnlyItsLastFewMilliseconds)
+{
+    Ring({{"1234", {0, 200, 410, 600}}, {"2134", {800, 1000, 1230, 1400}}});
+    const uint32_t start = t.platform.now;
+    RingRows(p(), 1);
+    EXPECT_EQ(sound->times, Schedule(start, {{200, 210, 190, 200}, {200, 230, 170, 1000}}));
+    // One sleep a wait, each to a few milliseconds before the blow after it.
+    ASSERT_EQ(t.platform.sleptUntil.size(), 8u);
+    for (size_t k = 0; k + 1 < sound->times.size(); ++k) {
+        EXPECT_LT(t.platform.sleptUntil[k], sound->times[k + 1]) << k;
+        EXPECT_GE(t.platform.sleptUntil[k] + 8, sound->times[k + 1]) << k;
+    }
+    // Eight waits of 170 ms to 1 s, a handful of clock readings each.
+    EXPECT_LE(t.platform.clockReadings, 8 * 10);
+}
+
 TEST_F(Playback, StruckSymbolsPrintBlackAtTheirActualPlaceRowByRow)
 {
     Ring({{"1234", {0, 200, 400, 600}}, {"2134", {800, 1000, 1200, 1400}}, {"1234", {1700, 1900, 2100, 2300}}});

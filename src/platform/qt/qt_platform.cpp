@@ -176,6 +176,8 @@ void QtPlatform::Quit()
 
 uint32_t QtPlatform::TimeGetTime() { return MonotonicMilliseconds(); }
 
+void QtPlatform::SleepUntil(uint32_t due) { SleepUntilMilliseconds(due); }
+
 bool QtPlatform::NumLockOn() { return router_->numLock.value_or(true); }
 
 forms::Date QtPlatform::Today()

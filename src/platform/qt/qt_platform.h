@@ -57,6 +57,7 @@ public:
     void WaitForInput(forms::SerialPort& port, uint32_t maxMs) override;
     void Quit() override;
     uint32_t TimeGetTime() override;
+    void SleepUntil(uint32_t due) override;
     bool NumLockOn() override;
     forms::Date Today() override;
     int ScreenWidthTwips() override;
