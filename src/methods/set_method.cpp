@@ -84,7 +84,9 @@ bool DoneSteps(Program& p)
         for (int q = 1; q <= p.NoOfBells && q <= kMaxPlaces; ++q) p.ShowBellLine(q) = false;
         ClearData(p);
         p.DiagramInit = false;
+        // The ringing is gone for the diagram: leaving a dialog now puts back nothing.
         p.BeforeDiagrams.reset();
+        p.BeforeRunInDiagrams.reset();
     }
     const double startRow = core::Val(d.txtStartRow.Text());
     if (startRow < 3 && !p.DiagramMode) {

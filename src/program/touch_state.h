@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace tanvo {
@@ -10,6 +11,15 @@ struct TouchState {
     bool CallQuit = false;
     bool RedrawAllowed = true;
     std::string TouchFileName;
+    // What "Run in Diagrams?" changed while the touch window was up, put back
+    // when the window is left without a replay.
+    struct BeforeRunInDiagramsState {
+        bool diagramMode = false;
+        bool diagramInit = false;
+        int ticked = 0;
+        std::string startRowText;
+    };
+    std::optional<BeforeRunInDiagramsState> BeforeRunInDiagrams;
 };
 
 }  // namespace tanvo

@@ -206,6 +206,21 @@ struct MethodInForce {
     bool diagrams, diagramInit, leadEndPlaces;
 };
 
+// The touch window left without a replay: what its "Run in Diagrams?" box
+// changed is as it was.
+void PutBackRunInDiagrams(Program& p)
+{
+    if (!p.BeforeRunInDiagrams) return;
+    const TouchState::BeforeRunInDiagramsState before = *p.BeforeRunInDiagrams;
+    TouchDialogForm& d = p.TouchDialog;
+    // Its handler puts the start-row box and its label back with the tick.
+    d.chkRunInDiagrams.SetValue(before.ticked);
+    d.txtStartRow.SetText(before.startRowText);
+    p.DiagramMode = before.diagramMode;
+    p.DiagramInit = before.diagramInit;
+    p.BeforeRunInDiagrams.reset();
+}
+
 class Replay {
 public:
     Replay(Program& p, std::string title) : p_(p), calls_(p.CallDialog), title_(std::move(title)) {}
@@ -282,8 +297,10 @@ void Replay::Run(const std::string& name, const std::string& stageText, const st
     // does not hold has been reported: no calls to make over the rows.
     if (!cmdDoneMethodChoose_Click(p_)) {
         before.PutBack(p_);
+        PutBackRunInDiagrams(p_);
         return;
     }
+    p_.BeforeRunInDiagrams.reset();
     // The touch replayed is the one Save as keeps beside the data.
     p_.HaveTouchInfo = true;
 
@@ -391,12 +408,18 @@ void mnuLoadTouch_Click(Program& p)
 
 void lstTitles_Click(Program& p) { p.TouchDialog.cmdDoneTouchSelect.SetEnabled(true); }
 
-void cmdQuitTouchSelect_Click(Program& p) { p.TouchDialog.Hide(); }
+void cmdQuitTouchSelect_Click(Program& p)
+{
+    p.TouchDialog.Hide();
+    PutBackRunInDiagrams(p);
+}
 
 void chkRunInDiagrams_Click(Program& p)
 {
     TouchDialogForm& d = p.TouchDialog;
     const bool diagrams = d.chkRunInDiagrams.Ticked();
+    if (d.Visible() && !p.BeforeRunInDiagrams)
+        p.BeforeRunInDiagrams = TouchState::BeforeRunInDiagramsState{p.DiagramMode, p.DiagramInit, diagrams ? 0 : 1, d.txtStartRow.Text()};
     p.DiagramMode = diagrams;
     if (diagrams) {
         p.DiagramInit = true;
@@ -426,6 +449,8 @@ void WireTouchDialog(Program& p)
     d.chkRunInDiagrams.Click = [&p] { chkRunInDiagrams_Click(p); };
     d.cmdDoneTouchSelect.Click = [&p] { cmdDoneTouchSelect_Click(p); };
     d.cmdQuit.Click = [&p] { cmdQuitTouchSelect_Click(p); };
+    // Closing the window is Quit.
+    d.Unload = [&p] { cmdQuitTouchSelect_Click(p); };
 }
 
 }  // namespace tanvo

@@ -4,6 +4,7 @@
 // clicked, the start row typed and Done.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,8 @@ private slots:
     void aRefusedCallLeavesTheRows();
     void aReplayStopsWhenItsStartRowIsRefused();
     void aMinorTouchWithTheSeventhCoveringIsReplayedOverItsRinging();
+    void leavingTheTouchWindowAfterRunInDiagrams_data();
+    void leavingTheTouchWindowAfterRunInDiagrams();
 };
 
 void QtTouchesTest::callsArePickedInTheCallDialog()
@@ -238,6 +241,66 @@ void QtTouchesTest::aMinorTouchWithTheSeventhCoveringIsReplayedOverItsRinging()
     QCOMPARE(int(p.NoOfBells), 7);
     QVERIFY(test::CallsFound(p) == calls);
     QCOMPARE(s.window()->windowTitle(), QString("Tanvo 4_6 On seven"));
+}
+
+void QtTouchesTest::leavingTheTouchWindowAfterRunInDiagrams_data()
+{
+    QTest::addColumn<QString>("leaving");
+    QTest::newRow("Quit") << "Quit";
+    QTest::newRow("title bar") << "title bar";
+    QTest::newRow("Done refused") << "Done";
+}
+
+// "Run in Diagrams?" ticked, then the window left without a replay: the
+// ringing is still judged and followed as ringing, and the window opens
+// again as it was.
+void QtTouchesTest::leavingTheTouchWindowAfterRunInDiagrams()
+{
+    QFETCH(QString, leaving);
+    Tower s;
+    Program& p = *s.program;
+    TouchDialogForm& d = p.TouchDialog;
+    QVERIFY(QTest::qWaitForWindowActive(s.window()));
+    const std::string collection = s.dir.path().toStdString() + "/touches.tvc";
+    std::ofstream(collection, std::ios::binary) << "\r\nTitle: Jumps\r\nDouble Jump Bob,6 BBBBB\r\nEnd\r\n";
+    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return collection; };
+    ClickMenuItem(s.window(), "File", "Load touch script...");
+    QWidget* dialog = s.platform.WindowOf(d);
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* box = s.widget<QCheckBox>(d.chkRunInDiagrams);
+    auto* start = s.widget<QLineEdit>(d.txtStartRow);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::keyClicks(start, "5");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(p.DiagramMode && !start->isEnabled());
+    if (leaving == "title bar") {
+        dialog->close();
+    } else if (leaving == "Quit") {
+        QTest::mouseClick(s.widget<QPushButton>(d.cmdQuit), Qt::LeftButton);
+    } else {
+        ClickItem(s.widget<QListWidget>(d.lstTitles), 0);
+        QTest::mouseClick(s.widget<QPushButton>(d.cmdDoneTouchSelect), Qt::LeftButton);
+        QCOMPARE(s.MessageTexts(), std::vector<std::string>{"Tanvo doesn't currently handle jump methods"});
+        s.messages.clear();
+    }
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!p.DiagramMode);
+    QVERIFY(!p.DiagramInit);
+    QVERIFY(s.messages.empty());
+
+    s.window()->activateWindow();
+    QTRY_VERIFY(s.window()->isActiveWindow());
+    QTest::keyClick(KeyTarget(s.window()), Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{"Save touch?"});
+    QCOMPARE(p.MethodName, std::string("Plain Bob"));
+    QCOMPARE(p.PNList(27), std::string("14B"));
+
+    ClickMenuItem(s.window(), "File", "Load touch script...");
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!box->isChecked());
+    QVERIFY(start->isEnabled() && s.widget<QLabel>(d.lblChanges)->isEnabled());
+    QCOMPARE(start->text(), QString("5"));
 }
 
 QTEST_MAIN(QtTouchesTest)

@@ -280,6 +280,28 @@ TEST(TouchCollection, RunInDiagramsDrawsTheTouch)
     EXPECT_TRUE(d.txtStartRow.Enabled());
 }
 
+// "Run in Diagrams?" ticked, then a diagram drawn by Diagrams... while the
+// touch window is still up: leaving the window then leaves the diagram.
+TEST(TouchCollection, QuitAfterADiagramIsDrawnLeavesIt)
+{
+    Tower tower;
+    tower.Ring(kMinorTouch);
+    test::WriteText(tower.collection, "\r\nTitle: Doubles\r\nPlain Bob,5 -B-\r\nEnd\r\n");
+    tower.LoadScript();
+    Program& p = tower.p();
+    p.TouchDialog.chkRunInDiagrams.SetValue(1);
+    mnuDiagrams_Click(p);
+    p.MethodName = "Plain Bob";
+    p.SetMethodDialog.cmbNoOfChBells.SetText("8");
+    ASSERT_TRUE(cmdDoneMethodChoose_Click(p));
+    ASSERT_EQ(p.NoOfBells, 8);
+    p.TouchDialog.cmdQuit.Press();
+    EXPECT_TRUE(p.DiagramMode);
+    EXPECT_FALSE(p.DiagramInit);
+    EXPECT_EQ(p.NoOfBells, 8);
+    EXPECT_EQ(tower.t.platform.MessageTexts(), std::vector<std::string>{});
+}
+
 TEST(TouchCollection, TouchesThatCannotBeSaved)
 {
     struct Case {
