@@ -195,9 +195,9 @@ void SaveTouchInfo(Program& p)
         p.MsgBox("No PN list to save");
         return;
     }
-    // The stage of the method in force: Set method... leaves the dialog's box
-    // empty when it is quit.
-    const std::string line = p.MethodName + "\t" + std::to_string(p.Stage) + " " + p.SetMethodDialog.txtStartRow.Text() + " " +
+    // The stage and start row of the method in force: the set-method dialog's
+    // boxes hold what it was left with when it is quit.
+    const std::string line = p.MethodName + "\t" + std::to_string(p.Stage) + " " + std::to_string(p.MethodStartRow) + " " +
                              p.PlaceNotation + " " + p.LeadHead + " " + p.StartChange + " " + list + " " + (p.DiagramMode ? "D" : "d") +
                              " " + (p.ShowLeadEndPlaces ? "P" : "p") + "\r\n";
     try {

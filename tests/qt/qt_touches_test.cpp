@@ -1,7 +1,8 @@
 // Calls and touch collections on the real windows, worked as a ringer works
 // them: Ctrl+M, then Ctrl+click on the diagram and a call picked in the call
 // dialog with the mouse or typed; File, "Load touch script...", a title
-// clicked, the start row typed and Done.
+// clicked, the start row typed and Done; and those windows and the
+// set-method dialog left without Done.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +36,8 @@ private slots:
     void aMinorTouchWithTheSeventhCoveringIsReplayedOverItsRinging();
     void leavingTheTouchWindowAfterRunInDiagrams_data();
     void leavingTheTouchWindowAfterRunInDiagrams();
+    void aTouchSavedAfterTheSetMethodDialogIsLeft_data();
+    void aTouchSavedAfterTheSetMethodDialogIsLeft();
 };
 
 void QtTouchesTest::callsArePickedInTheCallDialog()
@@ -201,6 +204,25 @@ void QtTouchesTest::aRefusedCallLeavesTheRows()
         QCOMPARE(p.PNList(r), pnList(r));
         for (int q = 1; q <= 6; ++q) QCOMPARE(p.MethodRows(r, q), methodRows(r, q));
     }
+
+    // A single by hand within the second lead (ALLOW, typed, Enter) finishes
+    // that lead where it ends.
+    s.messages.clear();
+    CallDialogForm& d = p.CallDialog;
+    {
+        OnShow step("CallDialog", [&](QWidget*) {
+            QTest::mouseClick(s.widget<QPushButton>(d.cmdAllow), Qt::LeftButton);
+            QComboBox* single = s.widget<QComboBox>(d.cmbSingle);
+            GiveFocus(single);
+            QTest::keyClicks(single, "1234");
+            QTest::keyClick(single, Qt::Key_Return);
+        });
+        s.CtrlClickRow(20);
+    }
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
+    QCOMPARE(p.PNList(19), std::string("1234S"));
+    for (long r = 20; r <= 26; ++r) QCOMPARE(p.PNList(r), pnList(r));
+    QCOMPARE(p.PNList(27), std::string("12L"));
 }
 
 void QtTouchesTest::aReplayStopsWhenItsStartRowIsRefused()
@@ -301,6 +323,97 @@ void QtTouchesTest::leavingTheTouchWindowAfterRunInDiagrams()
     QVERIFY(!box->isChecked());
     QVERIFY(start->isEnabled() && s.widget<QLabel>(d.lblChanges)->isEnabled());
     QCOMPARE(start->text(), QString("5"));
+}
+
+void QtTouchesTest::aTouchSavedAfterTheSetMethodDialogIsLeft_data()
+{
+    QTest::addColumn<QString>("leaving");
+    QTest::newRow("Ctrl+D, Quit") << "Ctrl+D";
+    QTest::newRow("Change Method, Quit") << "Change Method";
+    QTest::newRow("Set method..., a start row typed, Quit") << "Set method";
+}
+
+// The set-method dialog left by Quit with its start-row box changed, then
+// Save as: the touch opened again starts where the method in force did and
+// makes every row the diagram showed.
+void QtTouchesTest::aTouchSavedAfterTheSetMethodDialogIsLeft()
+{
+    QFETCH(QString, leaving);
+    Tower s;
+    Program& p = *s.program;
+    SetMethodDialogForm& sm = p.SetMethodDialog;
+    s.DetectMethod();
+    QCOMPARE(int(p.MethodStartRow), 5);
+    const core::Table2<char> methodRows = p.MethodRows;
+    const core::Table1<std::string> pnList = p.PNList;
+
+    QWidget* dialog = nullptr;
+    if (leaving == "Ctrl+D") {
+        QTest::keyClick(KeyTarget(s.window()), Qt::Key_D, Qt::ControlModifier);
+    } else if (leaving == "Change Method") {
+        CallDialogForm& d = p.CallDialog;
+        OnShow step("CallDialog", [&](QWidget*) {
+            ChooseItem(s.widget<QComboBox>(d.cmbOther), "Change Method");
+            QTest::mouseClick(s.widget<QPushButton>(d.cmdDoneChooseCall), Qt::LeftButton);
+        });
+        s.CtrlClickRow(40);
+        QCOMPARE(sm.Caption(), std::string("Change method at row..."));
+    } else {
+        ClickMenuItem(s.window(), "Tools", "Set method...");
+    }
+    dialog = s.platform.WindowOf(sm);
+    QVERIFY(dialog && dialog->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    if (leaving == "Set method") {
+        auto* start = s.widget<QLineEdit>(sm.txtStartRow);
+        GiveFocus(start);
+        start->selectAll();
+        QTest::keyClicks(start, "9");
+    }
+    QVERIFY(sm.txtStartRow.Text() != "5");
+    QTest::mouseClick(s.widget<QPushButton>(sm.cmdQuitMethodChoose), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(s.messages.empty());
+
+    const std::string saved = s.dir.path().toStdString() + "/saved.tnv";
+    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return saved; };
+    ClickMenuItem(s.window(), "File", "Save as...");
+    const std::string line = test::FileText(s.dir.path().toStdString() + "/saved.tvt");
+    QVERIFY2(line.rfind("Plain Bob\t6 5 ", 0) == 0, line.c_str());
+
+    s.messages.clear();
+    s.platform.answerMessage = [&](const forms::MsgBoxRequest& r) {
+        s.messages.push_back(r);
+        return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::Yes : forms::MsgResult::OK;
+    };
+    ClickMenuItem(s.window(), "File", "Open (Tanvo)");
+    QCOMPARE(s.MessageTexts().back(), std::string("OK to load touch information file?"));
+    QVERIFY(p.MethodKnown);
+    QCOMPARE(int(p.MethodStartRow), 5);
+    QCOMPARE(sm.txtStartRow.Text(), std::string("5"));
+    for (long r = 0; r <= p.NoOfRows + 1; ++r) {
+        QCOMPARE(p.PNList(r), pnList(r));
+        for (int q = 1; q <= 6; ++q) QCOMPARE(p.MethodRows(r, q), methodRows(r, q));
+    }
+
+    // A single by hand within the second lead (ALLOW, typed, Enter) finishes
+    // that lead where it ends.
+    s.messages.clear();
+    CallDialogForm& d = p.CallDialog;
+    {
+        OnShow step("CallDialog", [&](QWidget*) {
+            QTest::mouseClick(s.widget<QPushButton>(d.cmdAllow), Qt::LeftButton);
+            QComboBox* single = s.widget<QComboBox>(d.cmbSingle);
+            GiveFocus(single);
+            QTest::keyClicks(single, "1234");
+            QTest::keyClick(single, Qt::Key_Return);
+        });
+        s.CtrlClickRow(20);
+    }
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
+    QCOMPARE(p.PNList(19), std::string("1234S"));
+    for (long r = 20; r <= 26; ++r) QCOMPARE(p.PNList(r), pnList(r));
+    QCOMPARE(p.PNList(27), std::string("12L"));
 }
 
 QTEST_MAIN(QtTouchesTest)

@@ -21,6 +21,7 @@ namespace {
 
 const test::CallPlaces kMajorCalls = test::AtLeadEnd({"14"}, {"1234"}, 16);
 const test::CallPlaces kMinorCalls = test::AtLeadEnd({"14"}, {"1234"}, 12);
+const test::CallPlaces kSurpriseMajorCalls = test::AtLeadEnd({"14"}, {"1234"}, 32);
 
 // Opens the data file as the user does, answering the offer of the touch
 // information beside it.
@@ -77,6 +78,39 @@ TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
         ASSERT_EQ(test::MethodRow(q, r), test::MethodRow(p, r)) << "row " << r;
     }
     // And so the diagram is the one drawn when the touch was worked out.
+    for (long r = 1; r <= p.NoOfRows; ++r)
+        for (int place = 1; place <= 8; ++place) ASSERT_EQ(q.FittedPositions(r, place), p.FittedPositions(r, place)) << r;
+}
+
+// Discovery that finds a change of method: the touch reopened has every row
+// of both methods back, and the method in force, Cambridge, starts where its
+// changes start.
+TEST(TouchInfo, ASplicedTouchSavedAndReopenedHasEveryRowBack)
+{
+    test::TestProgram first;
+    test::WriteTestLibrary(first.folder.File("CCCBR_lib"));
+    const test::CalledTouch touch =
+        test::CalledTouch(8).Rounds(4).Ring("Plain Bob Major", "ppb", kMajorCalls).Ring("Cambridge Surprise Major", "ppbpp", kSurpriseMajorCalls);
+    test::OpenTouch(first, 8, test::Strike(touch.Rows()));
+    first.platform.msgAnswers = {forms::MsgResult::No};
+    Program& p = first.p();
+    mnuDetectMethod_Click(p);
+    ASSERT_EQ(p.MethodName, "Plain Bob & Cambridge Surprise");
+    first.platform.fileAnswers.push_back(first.folder.File("saved.tnv"));
+    mnuSave_Click(p);
+    const std::string line = test::FileText(first.folder.File("saved.tvt"));
+    EXPECT_EQ(line.rfind("Plain Bob & Cambridge Surprise\t8 53 ", 0), 0u) << line;
+    ASSERT_EQ(p.PNList(52), "-M");
+
+    test::TestProgram again;
+    Reopen(first, again);
+    Program& q = again.p();
+    ASSERT_TRUE(q.MethodKnown);
+    EXPECT_EQ(q.MethodStartRow, 53);
+    for (long r = 0; r <= p.NoOfRows + 1; ++r) {
+        ASSERT_EQ(q.PNList(r), p.PNList(r)) << "row " << r;
+        ASSERT_EQ(test::MethodRow(q, r), test::MethodRow(p, r)) << "row " << r;
+    }
     for (long r = 1; r <= p.NoOfRows; ++r)
         for (int place = 1; place <= 8; ++place) ASSERT_EQ(q.FittedPositions(r, place), p.FittedPositions(r, place)) << r;
 }
