@@ -283,16 +283,9 @@ void QtMethodsTest::theLabelShowsTheMethodInForce()
     QTRY_VERIFY(s.window()->isActiveWindow());
     QTest::keyClick(KeyTarget(s.window()), Qt::Key_M, Qt::ControlModifier);
     QCOMPARE(s.MessageTexts(), std::vector<std::string>{"Save touch?"});
-    const std::string saved = s.dir.path().toStdString() + "/saved.tnv";
-    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return saved; };
-    ClickMenuItem(s.window(), "File", "Save as...");
-    QVERIFY(QFile::exists(QString::fromStdString(s.dir.path().toStdString() + "/saved.tvt")));
-    s.platform.answerMessage = [&](const forms::MsgBoxRequest& r) {
-        s.messages.push_back(r);
-        return r.text == "OK to load touch information file?" ? forms::MsgResult::Yes : forms::MsgResult::OK;
-    };
+    QVERIFY(!s.SaveAs().empty());
     p.MethodName.clear();
-    ClickMenuItem(s.window(), "File", "Open (Tanvo)");
+    s.Reopen();
     QCOMPARE(p.MethodName, std::string("Plain Bob"));
     QVERIFY(p.MethodKnown);
     QVERIFY(label->isVisible());

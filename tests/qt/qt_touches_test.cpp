@@ -168,21 +168,13 @@ void QtTouchesTest::afterSetMethodAndQuitACallAndSaveAsKeepTheStage()
     QCOMPARE(p.PNList(15), std::string("147B"));
 
     // Save as: the touch information beside the data holds the stage and the bob.
-    const std::string saved = s.dir.path().toStdString() + "/saved.tnv";
-    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return saved; };
-    ClickMenuItem(s.window(), "File", "Save as...");
+    const std::string line = s.SaveAs();
     QCOMPARE(s.messages.size(), size_t(1));
-    const std::string line = test::FileText(s.dir.path().toStdString() + "/saved.tvt");
     QVERIFY2(line.rfind("Plain Bob\t6 5 ", 0) == 0, line.c_str());
     const core::Table1<std::string> pnList = p.PNList;
 
     // Opened again, with Yes to its touch information: the touch is back.
-    s.messages.clear();
-    s.platform.answerMessage = [&](const forms::MsgBoxRequest& r) {
-        s.messages.push_back(r);
-        return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::Yes : forms::MsgResult::OK;
-    };
-    ClickMenuItem(s.window(), "File", "Open (Tanvo)");
+    s.Reopen();
     QCOMPARE(s.MessageTexts().back(), std::string("OK to load touch information file?"));
     QVERIFY(p.MethodKnown);
     QCOMPARE(p.PNList(15), std::string("147B"));
@@ -375,18 +367,9 @@ void QtTouchesTest::aTouchSavedAfterTheSetMethodDialogIsLeft()
     QVERIFY(!dialog->isVisible());
     QVERIFY(s.messages.empty());
 
-    const std::string saved = s.dir.path().toStdString() + "/saved.tnv";
-    s.platform.answerFileDialog = [&](const forms::FileDialogRequest&) -> std::optional<std::string> { return saved; };
-    ClickMenuItem(s.window(), "File", "Save as...");
-    const std::string line = test::FileText(s.dir.path().toStdString() + "/saved.tvt");
+    const std::string line = s.SaveAs();
     QVERIFY2(line.rfind("Plain Bob\t6 5 ", 0) == 0, line.c_str());
-
-    s.messages.clear();
-    s.platform.answerMessage = [&](const forms::MsgBoxRequest& r) {
-        s.messages.push_back(r);
-        return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::Yes : forms::MsgResult::OK;
-    };
-    ClickMenuItem(s.window(), "File", "Open (Tanvo)");
+    s.Reopen();
     QCOMPARE(s.MessageTexts().back(), std::string("OK to load touch information file?"));
     QVERIFY(p.MethodKnown);
     QCOMPARE(int(p.MethodStartRow), 5);

@@ -2,7 +2,7 @@
 // Touches of Plain Bob Minor with bobs and singles, rung by a band, and the
 // method library in the program folder, opened at start-up with the usual
 // settings; and the steps a ringer takes on them: Ctrl+M, a bob called by
-// Ctrl+click, a touch replayed from a collection.
+// Ctrl+click, a touch replayed from a collection, Save as and the reopen.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,6 +78,25 @@ struct Tower : Started {
         QTest::mouseClick(start, Qt::LeftButton);
         QTest::keyClicks(start, startRow);
         QTest::mouseClick(widget<QPushButton>(d.cmdDoneTouchSelect), Qt::LeftButton);
+    }
+    // File, "Save as..." to saved.tnv in the program folder: the line of the
+    // touch information written beside it.
+    std::string SaveAs()
+    {
+        const std::string saved = dir.path().toStdString() + "/saved.tnv";
+        platform.answerFileDialog = [saved](const forms::FileDialogRequest&) -> std::optional<std::string> { return saved; };
+        ClickMenuItem(window(), "File", "Save as...");
+        return test::FileText(dir.path().toStdString() + "/saved.tvt");
+    }
+    // File, "Open (Tanvo)" on the file saved, with Yes to its touch information.
+    void Reopen()
+    {
+        messages.clear();
+        platform.answerMessage = [this](const forms::MsgBoxRequest& r) {
+            messages.push_back(r);
+            return r.buttons == forms::MsgButtons::YesNo ? forms::MsgResult::Yes : forms::MsgResult::OK;
+        };
+        ClickMenuItem(window(), "File", "Open (Tanvo)");
     }
     // Ctrl+click on the diagram at the row.
     void CtrlClickRow(int row)

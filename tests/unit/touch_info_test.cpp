@@ -42,6 +42,19 @@ void Reopen(test::TestProgram& from, test::TestProgram& again)
     OpenData(again, again.folder.File("saved.tnv"), forms::MsgResult::Yes);
 }
 
+// The touch reopened is the one saved: every change and method row, and so
+// the diagram drawn when the touch was worked out.
+void ExpectTheSameTouch(const Program& saved, const Program& reopened)
+{
+    for (long r = 0; r <= saved.NoOfRows + 1; ++r) {
+        ASSERT_EQ(reopened.PNList(r), saved.PNList(r)) << "row " << r;
+        ASSERT_EQ(test::MethodRow(reopened, r), test::MethodRow(saved, r)) << "row " << r;
+    }
+    for (long r = 1; r <= saved.NoOfRows; ++r)
+        for (int place = 1; place <= saved.NoOfBells; ++place)
+            ASSERT_EQ(reopened.FittedPositions(r, place), saved.FittedPositions(r, place)) << r;
+}
+
 TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
 {
     test::TestProgram first;
@@ -73,13 +86,7 @@ TEST(TouchInfo, AWorkedOutTouchSavedAndReopenedHasItsMethodRowsAndCallsBack)
     EXPECT_EQ(q.SetMethodDialog.txtStartRow.Text(), "5");
     EXPECT_EQ(q.LeadLength, 16);
     EXPECT_EQ(q.CallDialog.cmbBob.Items(), p.CallDialog.cmbBob.Items());
-    for (long r = 0; r <= p.NoOfRows + 1; ++r) {
-        ASSERT_EQ(q.PNList(r), p.PNList(r)) << "row " << r;
-        ASSERT_EQ(test::MethodRow(q, r), test::MethodRow(p, r)) << "row " << r;
-    }
-    // And so the diagram is the one drawn when the touch was worked out.
-    for (long r = 1; r <= p.NoOfRows; ++r)
-        for (int place = 1; place <= 8; ++place) ASSERT_EQ(q.FittedPositions(r, place), p.FittedPositions(r, place)) << r;
+    ExpectTheSameTouch(p, q);
 }
 
 // Discovery that finds a change of method: the touch reopened has every row
@@ -107,12 +114,7 @@ TEST(TouchInfo, ASplicedTouchSavedAndReopenedHasEveryRowBack)
     Program& q = again.p();
     ASSERT_TRUE(q.MethodKnown);
     EXPECT_EQ(q.MethodStartRow, 53);
-    for (long r = 0; r <= p.NoOfRows + 1; ++r) {
-        ASSERT_EQ(q.PNList(r), p.PNList(r)) << "row " << r;
-        ASSERT_EQ(test::MethodRow(q, r), test::MethodRow(p, r)) << "row " << r;
-    }
-    for (long r = 1; r <= p.NoOfRows; ++r)
-        for (int place = 1; place <= 8; ++place) ASSERT_EQ(q.FittedPositions(r, place), p.FittedPositions(r, place)) << r;
+    ExpectTheSameTouch(p, q);
 }
 
 // A Minor method rung on 7 bells: every change generated holds the covering
