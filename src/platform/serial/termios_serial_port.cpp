@@ -261,18 +261,22 @@ void TermiosSerialPort::ReaderLoop()
             uint64_t count;
             [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
         }
-        std::lock_guard lock(mutex_);
-        if (stopping_) return;
+        // A stop is seen at the top of the loop; the descriptor stays open
+        // until this thread has ended, so reading first does no harm.
         const short ev = fds[0].revents;
         if (ev & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             if (!ReadAvailable()) return;
             // Hung up with nothing left to read: the device has gone.
             if ((ev & (POLLHUP | POLLERR | POLLNVAL)) && !(ev & POLLIN)) {
+                std::lock_guard lock(mutex_);
                 MarkLost(ErrnoText(ENODEV));
                 return;
             }
         }
-        if ((ev & POLLOUT) && !WritePending()) return;
+        if (ev & POLLOUT) {
+            std::lock_guard lock(mutex_);
+            if (!WritePending()) return;
+        }
     }
 }
 
@@ -280,9 +284,13 @@ bool TermiosSerialPort::ReadAvailable()
 {
     uint8_t buffer[4096];
     for (int chunk = 0; chunk < kChunksPerWake; ++chunk) {
+        // Read and stamp before taking the queue's lock: the program's thread
+        // may hold it and be off its core, which must not make a blow late.
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        const int e = errno;
+        const uint64_t now = MonotonicMicroseconds();
+        std::lock_guard lock(mutex_);
         if (n > 0) {
-            const uint64_t now = MonotonicMicroseconds();
             const uint32_t stamp = MillisecondsOf(now);
             const auto micros = static_cast<uint16_t>(now % 1000u);
             const size_t room = kMaxQueued - std::min(queue_.size(), kMaxQueued);
@@ -292,10 +300,10 @@ bool TermiosSerialPort::ReadAvailable()
             if (kept > 0 && wakeOnInput_) wakeOnInput_();
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) return true;
+        if (n < 0 && e == EINTR) continue;
+        if (n < 0 && e == EAGAIN) return true;
         // End of file on a terminal is a hang-up.
-        MarkLost(n == 0 ? ErrnoText(ENODEV) : ErrnoText(errno));
+        MarkLost(n == 0 ? ErrnoText(ENODEV) : ErrnoText(e));
         return false;
     }
     return true;

@@ -67,9 +67,10 @@ private:
     };
 
     void ReaderLoop();
-    // With mutex_ held: reads all the device has, sends pending output.
-    // False once the device has gone.
+    // Reads all the device has into the queue, taking mutex_ for each
+    // chunk once it is read. False once the device has gone.
     bool ReadAvailable();
+    // With mutex_ held: sends pending output. False once the device has gone.
     bool WritePending();
     void MarkLost(const std::string& reason);
     void Wake();
