@@ -24,6 +24,42 @@
 
 using namespace tanvo;
 
+namespace {
+
+// The Plain Bob Minor rows and changes are those kept before.
+void ExpectTheRows(const Program& p, const core::Table1<std::string>& pnList, const core::Table2<char>& methodRows)
+{
+    for (long r = 0; r <= p.NoOfRows + 1; ++r) {
+        QCOMPARE(p.PNList(r), pnList(r));
+        for (int q = 1; q <= 6; ++q) QCOMPARE(p.MethodRows(r, q), methodRows(r, q));
+    }
+}
+
+// A single by hand within the second lead (ALLOW, typed, Enter) finishes
+// that lead where it ends.
+void ExpectASingleByHandToEndItsLead(Tower& s, const core::Table1<std::string>& pnList)
+{
+    Program& p = *s.program;
+    s.messages.clear();
+    CallDialogForm& d = p.CallDialog;
+    {
+        OnShow step("CallDialog", [&](QWidget*) {
+            QTest::mouseClick(s.widget<QPushButton>(d.cmdAllow), Qt::LeftButton);
+            QComboBox* single = s.widget<QComboBox>(d.cmbSingle);
+            GiveFocus(single);
+            QTest::keyClicks(single, "1234");
+            QTest::keyClick(single, Qt::Key_Return);
+        });
+        s.CtrlClickRow(20);
+    }
+    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
+    QCOMPARE(p.PNList(19), std::string("1234S"));
+    for (long r = 20; r <= 26; ++r) QCOMPARE(p.PNList(r), pnList(r));
+    QCOMPARE(p.PNList(27), std::string("12L"));
+}
+
+}  // namespace
+
 class QtTouchesTest : public QObject {
     Q_OBJECT
 
@@ -192,29 +228,9 @@ void QtTouchesTest::aRefusedCallLeavesTheRows()
     s.CallBob(28, "1,4");
     QCOMPARE(s.MessageTexts(), std::vector<std::string>{"Error in Implement Call routine: Subscript out of range"});
     QVERIFY(p.MethodKnown);
-    for (long r = 0; r <= p.NoOfRows + 1; ++r) {
-        QCOMPARE(p.PNList(r), pnList(r));
-        for (int q = 1; q <= 6; ++q) QCOMPARE(p.MethodRows(r, q), methodRows(r, q));
-    }
-
-    // A single by hand within the second lead (ALLOW, typed, Enter) finishes
-    // that lead where it ends.
-    s.messages.clear();
-    CallDialogForm& d = p.CallDialog;
-    {
-        OnShow step("CallDialog", [&](QWidget*) {
-            QTest::mouseClick(s.widget<QPushButton>(d.cmdAllow), Qt::LeftButton);
-            QComboBox* single = s.widget<QComboBox>(d.cmbSingle);
-            GiveFocus(single);
-            QTest::keyClicks(single, "1234");
-            QTest::keyClick(single, Qt::Key_Return);
-        });
-        s.CtrlClickRow(20);
-    }
-    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
-    QCOMPARE(p.PNList(19), std::string("1234S"));
-    for (long r = 20; r <= 26; ++r) QCOMPARE(p.PNList(r), pnList(r));
-    QCOMPARE(p.PNList(27), std::string("12L"));
+    ExpectTheRows(p, pnList, methodRows);
+    if (QTest::currentTestFailed()) return;
+    ExpectASingleByHandToEndItsLead(s, pnList);
 }
 
 void QtTouchesTest::aReplayStopsWhenItsStartRowIsRefused()
@@ -374,29 +390,9 @@ void QtTouchesTest::aTouchSavedAfterTheSetMethodDialogIsLeft()
     QVERIFY(p.MethodKnown);
     QCOMPARE(int(p.MethodStartRow), 5);
     QCOMPARE(sm.txtStartRow.Text(), std::string("5"));
-    for (long r = 0; r <= p.NoOfRows + 1; ++r) {
-        QCOMPARE(p.PNList(r), pnList(r));
-        for (int q = 1; q <= 6; ++q) QCOMPARE(p.MethodRows(r, q), methodRows(r, q));
-    }
-
-    // A single by hand within the second lead (ALLOW, typed, Enter) finishes
-    // that lead where it ends.
-    s.messages.clear();
-    CallDialogForm& d = p.CallDialog;
-    {
-        OnShow step("CallDialog", [&](QWidget*) {
-            QTest::mouseClick(s.widget<QPushButton>(d.cmdAllow), Qt::LeftButton);
-            QComboBox* single = s.widget<QComboBox>(d.cmbSingle);
-            GiveFocus(single);
-            QTest::keyClicks(single, "1234");
-            QTest::keyClick(single, Qt::Key_Return);
-        });
-        s.CtrlClickRow(20);
-    }
-    QCOMPARE(s.MessageTexts(), std::vector<std::string>{});
-    QCOMPARE(p.PNList(19), std::string("1234S"));
-    for (long r = 20; r <= 26; ++r) QCOMPARE(p.PNList(r), pnList(r));
-    QCOMPARE(p.PNList(27), std::string("12L"));
+    ExpectTheRows(p, pnList, methodRows);
+    if (QTest::currentTestFailed()) return;
+    ExpectASingleByHandToEndItsLead(s, pnList);
 }
 
 QTEST_MAIN(QtTouchesTest)
