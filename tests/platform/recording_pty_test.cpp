@@ -2,7 +2,9 @@
 // interface on a pseudo-terminal, on the real millisecond clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -79,6 +81,24 @@ struct PtyRig {
     std::function<void()> eachYield;
 };
 
+// Each blow stamped close to its sending. A pty hands its input over in a
+// kernel worker thread, which a loaded machine (ctest -j on every core) can
+// hold back by tens of milliseconds for one blow now and then; a stamp
+// taken when the program reads the byte is late by the whole time the
+// window was busy, and the stamps of a good reader sit within a
+// millisecond or two of their sending.
+void ExpectStampedAsSent(const std::vector<int32_t>& stamps, const std::vector<uint32_t>& sent)
+{
+    ASSERT_EQ(stamps.size(), sent.size());
+    std::vector<double> off;
+    for (size_t k = 0; k < stamps.size(); ++k) {
+        off.push_back(std::abs(static_cast<double>(stamps[k]) - static_cast<double>(sent[k])));
+        EXPECT_LE(off.back(), 100.0) << "blow " << k + 1;
+    }
+    std::nth_element(off.begin(), off.begin() + static_cast<std::ptrdiff_t>(off.size() / 2), off.end());
+    EXPECT_LE(off[off.size() / 2], 5.0) << "the median blow's stamp is this far from its sending";
+}
+
 class RecordingPty : public ::testing::Test {
 protected:
     void SetUp() override
@@ -108,14 +128,13 @@ TEST_F(RecordingPty, SingleTouchEndsAtTheTimeOutSortedIntoRows)
     EXPECT_EQ(p.NoOfBells, 6);
     EXPECT_EQ(p.NoOfRows, 12);
     for (int r = 1; r <= 12; ++r) EXPECT_EQ(rig.Row(r), "123456") << r;
-    // Each blow stamped close to its sending (the fit has made the rows
-    // relative; the blow list held the stamps until the statistics). The bound leaves room for a
-    // loaded machine; the benchmark measures the real spread.
+    // The stamps as they came (the fit has made the rows relative; the
+    // blow list held the stamps until the statistics); the benchmark
+    // measures the real spread.
     std::vector<uint32_t> sent = rig.sim.SendTimes();
     ASSERT_EQ(sent.size(), 72u);
     ASSERT_EQ(stamps.size(), 72u);
-    for (int k = 0; k < 72; ++k)
-        EXPECT_NEAR(static_cast<double>(stamps[static_cast<size_t>(k)]), static_cast<double>(sent[static_cast<size_t>(k)]), 30.0);
+    ExpectStampedAsSent(stamps, sent);
     // Ended by the time-out, not held open.
     EXPECT_LT(platform::MonotonicMilliseconds() - sent.back(), 5000u);
     EXPECT_TRUE(rig.platform.messages.empty());
@@ -227,12 +246,11 @@ TEST_P(RecordingPtyBusyWindow, KeepsEveryBlowWithItsTime)
     ASSERT_EQ(stamps.size(), static_cast<size_t>(kBlows));
     const std::vector<uint32_t> sent = rig.sim.SendTimes();
     ASSERT_EQ(sent.size(), static_cast<size_t>(kBlows));
-    for (int k = 0; k < kBlows; ++k) {
-        const size_t i = static_cast<size_t>(k);
-        if (c.kind == Kind::OwnBox)
-            EXPECT_EQ(stamps[i], static_cast<int32_t>(300 + k * kGap + 1000)) << k;  // the box's counter
-        else
-            EXPECT_NEAR(static_cast<double>(stamps[i]), static_cast<double>(sent[i]), 30.0) << k;
+    if (c.kind == Kind::OwnBox) {
+        for (int k = 0; k < kBlows; ++k)  // the box's counter
+            EXPECT_EQ(stamps[static_cast<size_t>(k)], static_cast<int32_t>(300 + k * kGap + 1000)) << k;
+    } else {
+        ExpectStampedAsSent(stamps, sent);
     }
 }
 

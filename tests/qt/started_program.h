@@ -123,7 +123,7 @@ protected:
                 if (!window || !window->isVisible()) return;
                 // A user types once the window is active; on a busy machine
                 // that can come later than the show.
-                QTest::qWaitForWindowActive(window);
+                (void)QTest::qWaitForWindowActive(window);  // the step runs either way
                 if (!window) return;
                 step_(window);
                 // A failed check leaves the step early: close the window so
