@@ -99,20 +99,16 @@ void BM_PageKeyToScreen(benchmark::State& state)
     RingPeal(p);
     p.Form1.VScroll.SetValue(3200);
     tanvo::bench::WaitUntilOnScreen();
-    QWidget* main = q.platform.WindowOf(p.Form1);
-    QWidget* picture = q.platform.WidgetOf(p.Form1.Picture1);
-    if (!main || !picture) {
-        state.SkipWithError("no window for the diagram");
-        return;
-    }
+    const auto diagram = q.Diagram(state);
+    if (!diagram) return;
+    QWidget* main = diagram->main;
     std::vector<double> runs;
     bool down = true;
     for (auto _ : state) {
         const int from = p.Form1.VScroll.Value();
         const auto key = down ? Qt::Key_PageDown : Qt::Key_PageUp;
         down = !down;
-        // Where a key goes: the widget with the focus.
-        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : main;
+        QWidget* to = tanvo::bench::KeyTarget(main);
         const auto start = Clock::now();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
@@ -132,7 +128,7 @@ void BM_PageKeyToScreen(benchmark::State& state)
     }
     state.counters["ops"] = static_cast<double>(p.Form1.Picture1.Ops().size());
     tanvo::bench::CountSpread(state, "", runs);
-    tanvo::bench::CountSpread(state, "bare_qt_", tanvo::bench::BarePictureSeconds(*main, *picture, static_cast<int>(runs.size())));
+    tanvo::bench::CountSpread(state, "bare_qt_", tanvo::bench::BarePictureSeconds(*main, *diagram->picture, static_cast<int>(runs.size())));
 }
 BENCHMARK(BM_PageKeyToScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 

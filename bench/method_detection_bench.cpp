@@ -103,9 +103,6 @@ void BM_DetectComputationByRows(benchmark::State& state)
 }
 BENCHMARK(BM_DetectComputationByRows)->Arg(4)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Where a key goes: the widget with the focus.
-QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
-
 void BM_CtrlMToScreen(benchmark::State& state, const LongTouch& touch)
 {
     bench::QtProgram q;
@@ -120,12 +117,9 @@ void BM_CtrlMToScreen(benchmark::State& state, const LongTouch& touch)
     bench::WriteTouch(touch, path);
     SetFit(p);
     q.ShowMainWindow();
-    QWidget* main = q.platform.WindowOf(p.Form1);
-    QWidget* picture = q.platform.WidgetOf(p.Form1.Picture1);
-    if (!main || !picture) {
-        state.SkipWithError("no window for the diagram");
-        return;
-    }
+    const auto diagram = q.Diagram(state);
+    if (!diagram) return;
+    QWidget* main = diagram->main;
     std::vector<double> runs;
     for (auto _ : state) {
         Open(p, path);
@@ -135,7 +129,7 @@ void BM_CtrlMToScreen(benchmark::State& state, const LongTouch& touch)
             return;
         }
         const auto start = Clock::now();
-        QTest::keyClick(KeyTarget(main), Qt::Key_M, Qt::ControlModifier);
+        QTest::keyClick(bench::KeyTarget(main), Qt::Key_M, Qt::ControlModifier);
         const std::optional<double> seconds = bench::SecondsToScreen(start);
         if (!seconds) {
             state.SkipWithError("the followed touch did not reach the screen");
@@ -149,7 +143,7 @@ void BM_CtrlMToScreen(benchmark::State& state, const LongTouch& touch)
         }
     }
     bench::CountSpread(state, "", runs);
-    bench::CountSpread(state, "bare_qt_", bench::BarePictureSeconds(*main, *picture, static_cast<int>(runs.size())));
+    bench::CountSpread(state, "bare_qt_", bench::BarePictureSeconds(*main, *diagram->picture, static_cast<int>(runs.size())));
 }
 BENCHMARK_CAPTURE(BM_CtrlMToScreen, CambridgeMajor5000With55Bobs, bench::kCambridgeMajor)
     ->UseManualTime()

@@ -59,11 +59,28 @@ struct QtProgram {
         program.Form1.Show();
         QApplication::processEvents();
     }
+    // The main window and its diagram's widget; nothing, the run skipped
+    // with the reason, where either has none.
+    struct DiagramWidgets {
+        QWidget* main;
+        QWidget* picture;
+    };
+    std::optional<DiagramWidgets> Diagram(benchmark::State& state)
+    {
+        QWidget* main = platform.WindowOf(program.Form1);
+        QWidget* picture = platform.WidgetOf(program.Form1.Picture1);
+        if (main && picture) return DiagramWidgets{main, picture};
+        state.SkipWithError("no window for the diagram");
+        return std::nullopt;
+    }
     test::TempFolder folder;
     platform::QtPlatform platform;
     Program program{platform, Paths{folder.Path()}};
     std::string message;
 };
+
+// Where a key goes: the widget with the focus, else the window.
+inline QWidget* KeyTarget(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
 
 // Rows on twelve bells, 180 ms apart with a 360 ms handstroke gap, each blow
 // off by a band's error, fitted with the alpha-beta filter over them all.

@@ -49,8 +49,7 @@ void RecordAndMeasure(benchmark::State& state, int blows, int gapMs)
                 wall = Seconds(CLOCK_MONOTONIC) - wall0;
                 process = Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
                 window = Seconds(CLOCK_THREAD_CPUTIME_ID) - window0;
-                // Where a key goes: the widget with the focus.
-                QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : platform.WindowOf(p.Form1);
+                QWidget* to = tanvo::bench::KeyTarget(platform.WindowOf(p.Form1));
                 QApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
                 QApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
             });
